@@ -486,26 +486,46 @@ QString displayWithoutAServer() {
     }
 }
 
-struct NoXServer {};  // a display at which no X server answers, looked for as the case runs
-// Where the line names that display.
-const std::string noXServer = "<no X server>";
+// Displays made or looked for as the case runs; the line names each where it says "<display>".
+struct NoXServer {};  // a display at which no X server answers
+const std::string madeDisplay = "<display>";
+
+using Value = std::variant<std::string, std::nullptr_t, NoXServer>;
 
 struct NoDisplayCase {
     const char* name;
-    // each set, unset by null, or given a display at which no X server answers
-    std::vector<std::pair<const char*, std::variant<const char*, std::nullptr_t, NoXServer>>>
-        environment;
-    const char* line;
+    // each set to its bytes, unset by null, or given a display made as the case runs
+    std::vector<std::pair<const char*, Value>> environment;
+    std::string line;
 };
 
 std::ostream& operator<<(std::ostream& out, const NoDisplayCase& c) {
     return out << c.name;
 }
 
+// Sets the variable to its bytes as they are. QProcessEnvironment takes values as text, so
+// bytes that are not UTF-8 reach it only from this process's own environment.
+void insertBytes(QProcessEnvironment& environment, const char* name, const std::string& bytes) {
+    const std::optional<QByteArray> was =
+        qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    qputenv(name, QByteArray::fromStdString(bytes));
+    QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    if (was) {
+        qputenv(name, *was);
+    } else {
+        qunsetenv(name);
+    }
+    for (const QString& other : own.keys()) {
+        if (other != QLatin1String(name)) own.remove(other);
+    }
+    environment.insert(own);
+}
+
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 // Where the window cannot be opened, the game says why in one line and ends with status 1: no
-// abort, no core file, none of Qt's notes.
+// abort, no core file, none of Qt's notes or the Wayland library's. Whatever the environment
+// holds, the line is printable UTF-8 and short, each value in it escaped and cut.
 TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     const NoDisplayCase& c = GetParam();
     QTemporaryDir runtime;  // a runtime folder with no compositor's socket in it
@@ -515,14 +535,17 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     std::string line = c.line;
     for (const auto& [name, value] : c.environment) {
         const QString variable = QString::fromLatin1(name);
+        QString display;
         if (std::holds_alternative<std::nullptr_t>(value)) {
             environment.remove(variable);
-        } else if (std::holds_alternative<NoXServer>(value)) {
-            const QString display = displayWithoutAServer();
-            environment.insert(variable, display);
-            line.replace(line.find(noXServer), noXServer.size(), display.toStdString());
+        } else if (const auto* bytes = std::get_if<std::string>(&value)) {
+            insertBytes(environment, name, *bytes);
         } else {
-            environment.insert(variable, QString::fromUtf8(std::get<const char*>(value)));
+            display = displayWithoutAServer();
+        }
+        if (!display.isEmpty()) {
+            environment.insert(variable, display);
+            line.replace(line.find(madeDisplay), madeDisplay.size(), display.toStdString());
         }
     }
     Child process;
@@ -535,56 +558,84 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     EXPECT_EQ(text(process.readAllStandardOutput()), "");
 }
 
+const std::string cannotOpen = "kestrune: no display: cannot open the window";
+
+std::string times(int count, const std::string& text) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Start, NoDisplay,
     ::testing::Values(
-        NoDisplayCase{"Neither",
-                      {},
-                      "kestrune: no display: cannot open the window (is DISPLAY or "
-                      "WAYLAND_DISPLAY set?)"},
+        NoDisplayCase{"Neither", {}, cannotOpen + " (is DISPLAY or WAYLAND_DISPLAY set?)"},
         NoDisplayCase{"XServerGone",
                       {{"DISPLAY", NoXServer{}}, {"WAYLAND_DISPLAY", "nobody-here"}},
-                      "kestrune: no display: cannot open the window: no X display answers at "
-                      "\"<no X server>\", and no Wayland compositor answers at \"nobody-here\""},
+                      cannotOpen + ": no X display answers at \"<display>\", and no Wayland "
+                      "compositor answers at \"nobody-here\""},
         NoDisplayCase{"XServerGoneAndNoCompositorNamed",
                       {{"DISPLAY", NoXServer{}}},
-                      "kestrune: no display: cannot open the window: no X display answers at "
-                      "\"<no X server>\", and WAYLAND_DISPLAY is not set"},
+                      cannotOpen + ": no X display answers at \"<display>\", and WAYLAND_DISPLAY "
+                      "is not set"},
         NoDisplayCase{"CompositorGone",
                       {{"WAYLAND_DISPLAY", "nowhere-7"}},
-                      "kestrune: no display: cannot open the window: DISPLAY is not set, and no "
-                      "Wayland compositor answers at \"nowhere-7\""},
-        // Whatever the variable holds, the line stays one line.
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor answers at "
+                      "\"nowhere-7\""},
+        // Whatever the variables hold, the line stays one short line of printable UTF-8.
         NoDisplayCase{"NotADisplayName",
                       {{"DISPLAY", "two\nlines"}},
-                      "kestrune: no display: cannot open the window: DISPLAY \"two\\x0Alines\" "
-                      "names no X display, and WAYLAND_DISPLAY is not set"},
+                      cannotOpen + ": DISPLAY \"two\\x0Alines\" names no X display, and "
+                      "WAYLAND_DISPLAY is not set"},
+        NoDisplayCase{"DisplayNotUtf8",
+                      {{"DISPLAY", std::string(3000, '\x80')}},
+                      cannotOpen + ": DISPLAY \"" + times(10, "\\x80") + "...\" names no X "
+                      "display, and WAYLAND_DISPLAY is not set"},
+        NoDisplayCase{"DisplayWithC1ControlsAndSeparators",
+                      {{"DISPLAY", "a\x9B" "b\xC2\x9B" "c\xC2\x85" "d\xE2\x80\xA8" "e\xE2\x80\xA9"}},
+                      cannotOpen + ": DISPLAY \"a\\x9Bb\\u009Bc\\u0085d\\u2028e\\u2029\" names "
+                      "no X display, and WAYLAND_DISPLAY is not set"},
+        // Longer than a socket's path may be: the Wayland library's complaint is not shown.
+        NoDisplayCase{"CompositorNameTooLongForASocket",
+                      {{"WAYLAND_DISPLAY", times(1000, "line\n\x1B[31mred")}},
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor answers at "
+                      "\"line\\x0A\\x1B[31mredline\\x0A\\x1B[31mredli...\""},
         NoDisplayCase{"AskedForXWithoutIt",
                       {{"QT_QPA_PLATFORM", "xcb"}},
-                      "kestrune: no display: cannot open the window: X was asked for "
-                      "(QT_QPA_PLATFORM \"xcb\"), but no X display answers: DISPLAY is not set"},
+                      cannotOpen + ": X was asked for (QT_QPA_PLATFORM \"xcb\"), but no X display "
+                      "answers: DISPLAY is not set"},
         NoDisplayCase{"AskedForXWhereNoneAnswers",
                       {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", NoXServer{}}},
-                      "kestrune: no display: cannot open the window: X was asked for "
-                      "(QT_QPA_PLATFORM \"xcb\"), but no X display answers at \"<no X server>\""},
+                      cannotOpen + ": X was asked for (QT_QPA_PLATFORM \"xcb\"), but no X display "
+                      "answers at \"<display>\""},
         NoDisplayCase{"AskedForWaylandWithoutACompositor",
                       {{"QT_QPA_PLATFORM", "wayland"}},
-                      "kestrune: no display: cannot open the window on Qt's \"wayland\" "
-                      "platform: Failed to create wl_display (No such file or directory)"},
+                      cannotOpen + " on Qt's \"wayland\" platform: Failed to create wl_display (No "
+                      "such file or directory)"},
         // As under sudo, su or cron: the Wayland library finds no socket and must not say so.
         NoDisplayCase{"NoRuntimeFolder",
                       {{"XDG_RUNTIME_DIR", nullptr}, {"WAYLAND_DISPLAY", "wayland-0"}},
-                      "kestrune: no display: cannot open the window: DISPLAY is not set, and no "
-                      "Wayland compositor can be found at \"wayland-0\": XDG_RUNTIME_DIR is not "
-                      "set"},
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor can be found at "
+                      "\"wayland-0\": XDG_RUNTIME_DIR is not set"},
+        NoDisplayCase{"RuntimeFolderNotAFullPath",
+                      {{"XDG_RUNTIME_DIR", "run/user"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor can be found at "
+                      "\"wayland-0\": XDG_RUNTIME_DIR \"run/user\" is not a full path"},
         NoDisplayCase{"AskedForWaylandWithoutARuntimeFolder",
                       {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", nullptr}},
-                      "kestrune: no display: cannot open the window on Qt's \"wayland\" "
-                      "platform: Failed to create wl_display (No such file or directory)"},
+                      cannotOpen + " on Qt's \"wayland\" platform: Failed to create wl_display (No "
+                      "such file or directory)"},
         NoDisplayCase{"AskedForAPlatformNotInstalled",
                       {{"QT_QPA_PLATFORM", "nowhere"}},
-                      "kestrune: no display: cannot open the window on Qt's \"nowhere\" "
-                      "platform: Could not find the Qt platform plugin \"nowhere\" in \"\""}),
+                      cannotOpen + " on Qt's \"nowhere\" platform: Could not find the Qt platform "
+                      "plugin \"nowhere\" in \"\""},
+        // Qt's reason repeats the name it was given, and is cut as well.
+        NoDisplayCase{"AskedForAPlatformWithALongName",
+                      {{"QT_QPA_PLATFORM", std::string(3000, 'a')}},
+                      cannotOpen + " on Qt's \"" + std::string(40, 'a') + "...\" platform: Could "
+                      "not find the Qt platform plugin \"" + std::string(61, 'a') + "..."}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+// clang-format on
 
 }  // namespace

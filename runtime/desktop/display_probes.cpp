@@ -18,51 +18,50 @@ void waylandLog(const char* format, va_list arguments) {
     qWarning().noquote() << QString::vasprintf(format, arguments).trimmed();
 }
 
+void dropWaylandLog(const char*, va_list) {}
+
 }  // namespace
 
 DisplayAnswer askX(XConnection& held) {
     const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) return {false, "DISPLAY is not set", false};
-    XConnection connection(xcb_connect(display.constData(), nullptr), xcb_disconnect);
-    const std::string shown = quoted(display.toStdString());
+    if (display.isEmpty()) return {Finding::unset, {}, {}};
+    const std::string name = display.toStdString();
+    XConnection connection(xcb_connect(name.c_str(), nullptr), xcb_disconnect);
     switch (xcb_connection_has_error(connection.get())) {
         case 0:
             held = std::move(connection);
-            return {true, {}, true};
+            return {Finding::answers, name, {}};
         case XCB_CONN_CLOSED_PARSE_ERR:
-            return {false, "DISPLAY " + shown + " names no X display", true};
+            return {Finding::notADisplayName, name, {}};
         case XCB_CONN_CLOSED_INVALID_SCREEN:
-            return {false, "the X display at " + shown + " has no such screen", true};
+            return {Finding::noSuchScreen, name, {}};
         default:
-            return {false, "no X display answers at " + shown, true};
+            return {Finding::silent, name, {}};
     }
 }
 
 DisplayAnswer askWayland() {
     // A socket the compositor handed over is Qt's to take, and it can be taken only once.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) return {true, {}, true};
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) return {Finding::answers, {}, {}};
     const bool named = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     const std::string name = named ? qgetenv("WAYLAND_DISPLAY").toStdString() : "wayland-0";
-    const std::string unnamed = "WAYLAND_DISPLAY is not set";
-    // A name is looked for in the runtime folder, which must be a full path; without one the
-    // library would complain on standard error before it gives up.
-    if (!name.starts_with('/') && !qgetenv("XDG_RUNTIME_DIR").startsWith('/')) {
-        if (!named) return {false, unnamed, false};
-        const std::string folder = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
-                                       ? "XDG_RUNTIME_DIR is not set"
-                                       : "XDG_RUNTIME_DIR " +
-                                             quoted(qgetenv("XDG_RUNTIME_DIR").toStdString()) +
-                                             " is not a full path";
-        return {false, "no Wayland compositor can be found at " + quoted(name) + ": " + folder,
-                true};
+    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
+    // A name is looked for in the runtime folder, which must be a full path.
+    if (!name.starts_with('/') && !folder.startsWith('/')) {
+        if (!named) return {Finding::unset, {}, {}};
+        return {folder.isEmpty() ? Finding::noRuntimeFolder : Finding::runtimeFolderNotFull, name,
+                folder.toStdString()};
     }
+    // The library would complain on standard error of a name too long for a socket, before the
+    // one line that says no compositor answers there.
+    wl_log_set_handler_client(dropWaylandLog);
     wl_display* display = wl_display_connect(nullptr);
     if (display != nullptr) {
         wl_display_disconnect(display);
-        return {true, {}, true};
+        return {Finding::answers, name, {}};
     }
-    if (!named) return {false, unnamed, false};
-    return {false, "no Wayland compositor answers at " + quoted(name), true};
+    if (!named) return {Finding::unset, {}, {}};
+    return {Finding::silent, name, {}};
 }
 
 void routeWaylandLog() {
