@@ -487,10 +487,11 @@ QString displayWithoutAServer() {
 }
 
 // Displays made or looked for as the case runs; the line names each where it says "<display>".
-struct NoXServer {};  // a display at which no X server answers
+struct NoXServer {};      // a display at which no X server answers
+struct MissingScreen {};  // screen 5 of an X server that has screen 0 only
 const std::string madeDisplay = "<display>";
 
-using Value = std::variant<std::string, std::nullptr_t, NoXServer>;
+using Value = std::variant<std::string, std::nullptr_t, NoXServer, MissingScreen>;
 
 struct NoDisplayCase {
     const char* name;
@@ -533,6 +534,7 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     QProcessEnvironment environment = bareEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     std::string line = c.line;
+    std::optional<XScreen> screen;
     for (const auto& [name, value] : c.environment) {
         const QString variable = QString::fromLatin1(name);
         QString display;
@@ -540,8 +542,12 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
             environment.remove(variable);
         } else if (const auto* bytes = std::get_if<std::string>(&value)) {
             insertBytes(environment, name, *bytes);
-        } else {
+        } else if (std::holds_alternative<NoXServer>(value)) {
             display = displayWithoutAServer();
+        } else {
+            ASSERT_FALSE(screen.emplace().display().isEmpty()) << "Xvfb did not start:\n"
+                                                               << screen->log();
+            display = screen->display() + QStringLiteral(".5");
         }
         if (!display.isEmpty()) {
             environment.insert(variable, display);
@@ -579,6 +585,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"DISPLAY", NoXServer{}}},
                       cannotOpen + ": no X display answers at \"<display>\", and WAYLAND_DISPLAY "
                       "is not set"},
+        NoDisplayCase{"NoSuchScreen",
+                      {{"DISPLAY", MissingScreen{}}},
+                      cannotOpen + ": the X display at \"<display>\" has no such screen, and "
+                      "WAYLAND_DISPLAY is not set"},
         NoDisplayCase{"CompositorGone",
                       {{"WAYLAND_DISPLAY", "nowhere-7"}},
                       cannotOpen + ": DISPLAY is not set, and no Wayland compositor answers at "

@@ -14,6 +14,12 @@
 namespace forms {
 namespace {
 
+xcb_connection_t* connect(const std::string& display) {
+    // Only where asked which screen DISPLAY names does xcb check that the server has it.
+    int screen = 0;
+    return xcb_connect(display.c_str(), &screen);
+}
+
 void waylandLog(const char* format, va_list arguments) {
     qWarning().noquote() << QString::vasprintf(format, arguments).trimmed();
 }
@@ -26,7 +32,7 @@ DisplayAnswer askX(XConnection& held) {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) return {Finding::unset, {}, {}};
     const std::string name = display.toStdString();
-    XConnection connection(xcb_connect(name.c_str(), nullptr), xcb_disconnect);
+    XConnection connection(connect(name), xcb_disconnect);
     switch (xcb_connection_has_error(connection.get())) {
         case 0:
             held = std::move(connection);
