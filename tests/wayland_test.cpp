@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +30,8 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // Pictures print by size when a check fails.
@@ -200,6 +204,39 @@ private:
     QString display_;
 };
 
+// An X display that takes connections and never answers them, as a hung X server does: a socket
+// that listens and is never read. It is in the abstract namespace, where xcb looks first, so it
+// needs no file and goes with this process; its display number is far above those Xvfb takes
+// and those looked for free below, and taken only where no other socket has it.
+class HungXServer {
+public:
+    HungXServer() : socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        for (int number = 2000; number < 3000 && socket_ >= 0; ++number) {
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (bind(socket_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                listen(socket_, 16) == 0) {
+                display_ = QStringLiteral(":%1").arg(number);
+                return;
+            }
+        }
+    }
+    ~HungXServer() {
+        if (socket_ >= 0) close(socket_);
+    }
+    HungXServer(const HungXServer&) = delete;
+    HungXServer& operator=(const HungXServer&) = delete;
+
+    const QString& display() const { return display_; }  // empty when none could be made
+
+private:
+    int socket_;
+    QString display_;
+};
+
 // Weston on the X screen, listening on a socket in a runtime folder of its own.
 class Compositor {
 public:
@@ -334,15 +371,17 @@ protected:
     }
 
     // Starts the game and waits until its whole client area shows.
-    Shot start(const QProcessEnvironment& environment) {
+    Shot start(const QProcessEnvironment& environment, std::chrono::milliseconds limit = 10s) {
         game.setProcessEnvironment(environment);
         game.start(gamePath, {});
         EXPECT_TRUE(game.waitForStarted());
         Shot shot;
-        compositor->waitWhileRunning([&] {
-            shot = compositor->shot();
-            return shot.client().size() == clientSize || !stillRuns(game);
-        });
+        compositor->waitWhileRunning(
+            [&] {
+                shot = compositor->shot();
+                return shot.client().size() == clientSize || !stillRuns(game);
+            },
+            limit);
         return shot;
     }
 
@@ -380,6 +419,19 @@ TEST_F(OnWayland, OpensWithoutXAndLooksAsOnX) {
         << "see wayland-idle.png and x11-idle.png";
     wayland.clientArea().save(QStringLiteral("wayland-idle.png"));
     x.clientArea().save(QStringLiteral("x11-idle.png"));
+}
+
+// Where DISPLAY names an X server that takes the connection and never answers, the game gives up
+// on it after a few seconds and opens on the compositor beside it.
+TEST_F(OnWayland, OpensBesideAnXServerThatNeverAnswers) {
+    const HungXServer hung;
+    ASSERT_FALSE(hung.display().isEmpty()) << "no display number was free for the hung X server";
+    QProcessEnvironment environment = compositor->clientEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), hung.display());
+    const Shot shot = start(environment, 20s);
+    EXPECT_EQ(shot.client().size(), clientSize)
+        << "the game did not show: " << text(game.readAllStandardError()) << compositor->ended();
+    EXPECT_TRUE(stillRuns(game)) << "the game ended: " << text(game.readAllStandardError());
 }
 
 // How many pixels of the area are near the colour.
@@ -488,10 +540,11 @@ QString displayWithoutAServer() {
 
 // Displays made or looked for as the case runs; the line names each where it says "<display>".
 struct NoXServer {};      // a display at which no X server answers
+struct HungX {};          // a display whose server takes connections and never answers
 struct MissingScreen {};  // screen 5 of an X server that has screen 0 only
 const std::string madeDisplay = "<display>";
 
-using Value = std::variant<std::string, std::nullptr_t, NoXServer, MissingScreen>;
+using Value = std::variant<std::string, std::nullptr_t, NoXServer, HungX, MissingScreen>;
 
 struct NoDisplayCase {
     const char* name;
@@ -534,6 +587,7 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     QProcessEnvironment environment = bareEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     std::string line = c.line;
+    std::optional<HungXServer> hung;
     std::optional<XScreen> screen;
     for (const auto& [name, value] : c.environment) {
         const QString variable = QString::fromLatin1(name);
@@ -544,6 +598,9 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
             insertBytes(environment, name, *bytes);
         } else if (std::holds_alternative<NoXServer>(value)) {
             display = displayWithoutAServer();
+        } else if (std::holds_alternative<HungX>(value)) {
+            display = hung.emplace().display();
+            ASSERT_FALSE(display.isEmpty()) << "no display number was free for the hung server";
         } else {
             ASSERT_FALSE(screen.emplace().display().isEmpty()) << "Xvfb did not start:\n"
                                                                << screen->log();
@@ -585,6 +642,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"DISPLAY", NoXServer{}}},
                       cannotOpen + ": no X display answers at \"<display>\", and WAYLAND_DISPLAY "
                       "is not set"},
+        // A server that takes the connection and never answers is given up on in a few seconds.
+        NoDisplayCase{"XServerHangs",
+                      {{"DISPLAY", HungX{}}, {"WAYLAND_DISPLAY", "nobody-here"}},
+                      cannotOpen + ": no X display answers at \"<display>\", and no Wayland "
+                      "compositor answers at \"nobody-here\""},
         NoDisplayCase{"NoSuchScreen",
                       {{"DISPLAY", MissingScreen{}}},
                       cannotOpen + ": the X display at \"<display>\" has no such screen, and "
@@ -617,6 +679,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "answers: DISPLAY is not set"},
         NoDisplayCase{"AskedForXWhereNoneAnswers",
                       {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", NoXServer{}}},
+                      cannotOpen + ": X was asked for (QT_QPA_PLATFORM \"xcb\"), but no X display "
+                      "answers at \"<display>\""},
+        NoDisplayCase{"AskedForXWhereTheServerHangs",
+                      {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", HungX{}}},
                       cannotOpen + ": X was asked for (QT_QPA_PLATFORM \"xcb\"), but no X display "
                       "answers at \"<display>\""},
         NoDisplayCase{"AskedForWaylandWithoutACompositor",
