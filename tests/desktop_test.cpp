@@ -712,17 +712,18 @@ void record(QtMsgType, const QMessageLogContext&, const QString& message) {
 // A second guard while one stands is refused, and the first still gives messages back to the
 // handler that stood before it: those it held as it ends, and every later one.
 TEST(PlatformStartGuard, SecondWhileOneStandsIsRefused) {
+    const auto line = [](std::string_view reason) { return std::string(reason); };
     handled.clear();
     const QtMessageHandler before = qInstallMessageHandler(record);
     {
-        const forms::PlatformStartGuard first("first");
-        EXPECT_THROW(forms::PlatformStartGuard("second"), std::logic_error);
+        const forms::PlatformStartGuard first(line);
+        EXPECT_THROW(forms::PlatformStartGuard{line}, std::logic_error);
         qWarning("while the guard stands");
         EXPECT_EQ(handled, std::vector<std::string>{}) << "the guard let a message through";
     }
     qWarning("after the guard");
     // Once the first has ended, a new guard may stand.
-    EXPECT_NO_THROW(forms::PlatformStartGuard("again"));
+    EXPECT_NO_THROW(forms::PlatformStartGuard{line});
     qInstallMessageHandler(before);
     EXPECT_EQ(handled, (std::vector<std::string>{"while the guard stands", "after the guard"}));
 }

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +30,8 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // Pictures print by size when a check fails.
@@ -200,6 +204,39 @@ private:
     QString display_;
 };
 
+// An X display that takes connections and never answers them, as a hung X server does: a socket
+// that listens and is never read. It is in the abstract namespace, where xcb looks first, so it
+// needs no file and goes with this process; its display number is far above those Xvfb takes
+// and those looked for free below, and taken only where no other socket has it.
+class HungXServer {
+public:
+    HungXServer() : socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        for (int number = 2000; number < 3000 && socket_ >= 0; ++number) {
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (bind(socket_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                listen(socket_, 16) == 0) {
+                display_ = QStringLiteral(":%1").arg(number);
+                return;
+            }
+        }
+    }
+    ~HungXServer() {
+        if (socket_ >= 0) close(socket_);
+    }
+    HungXServer(const HungXServer&) = delete;
+    HungXServer& operator=(const HungXServer&) = delete;
+
+    const QString& display() const { return display_; }  // empty when none could be made
+
+private:
+    int socket_;
+    QString display_;
+};
+
 // Weston on the X screen, listening on a socket in a runtime folder of its own.
 class Compositor {
 public:
@@ -334,15 +371,17 @@ protected:
     }
 
     // Starts the game and waits until its whole client area shows.
-    Shot start(const QProcessEnvironment& environment) {
+    Shot start(const QProcessEnvironment& environment, std::chrono::milliseconds limit = 10s) {
         game.setProcessEnvironment(environment);
         game.start(gamePath, {});
         EXPECT_TRUE(game.waitForStarted());
         Shot shot;
-        compositor->waitWhileRunning([&] {
-            shot = compositor->shot();
-            return shot.client().size() == clientSize || !stillRuns(game);
-        });
+        compositor->waitWhileRunning(
+            [&] {
+                shot = compositor->shot();
+                return shot.client().size() == clientSize || !stillRuns(game);
+            },
+            limit);
         return shot;
     }
 
@@ -380,6 +419,19 @@ TEST_F(OnWayland, OpensWithoutXAndLooksAsOnX) {
         << "see wayland-idle.png and x11-idle.png";
     wayland.clientArea().save(QStringLiteral("wayland-idle.png"));
     x.clientArea().save(QStringLiteral("x11-idle.png"));
+}
+
+// Where DISPLAY names an X server that takes the connection and never answers, the game gives up
+// on it after a few seconds and opens on the compositor beside it.
+TEST_F(OnWayland, OpensBesideAnXServerThatNeverAnswers) {
+    const HungXServer hung;
+    ASSERT_FALSE(hung.display().isEmpty()) << "no display number was free for the hung X server";
+    QProcessEnvironment environment = compositor->clientEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), hung.display());
+    const Shot shot = start(environment, 20s);
+    EXPECT_EQ(shot.client().size(), clientSize)
+        << "the game did not show: " << text(game.readAllStandardError()) << compositor->ended();
+    EXPECT_TRUE(stillRuns(game)) << "the game ended: " << text(game.readAllStandardError());
 }
 
 // How many pixels of the area are near the colour.
@@ -486,26 +538,48 @@ QString displayWithoutAServer() {
     }
 }
 
-struct NoXServer {};  // a display at which no X server answers, looked for as the case runs
-// Where the line names that display.
-const std::string noXServer = "<no X server>";
+// Displays made or looked for as the case runs; the line names each where it says "<display>".
+struct NoXServer {};      // a display at which no X server answers
+struct HungX {};          // a display whose server takes connections and never answers
+struct MissingScreen {};  // screen 5 of an X server that has screen 0 only
+const std::string madeDisplay = "<display>";
+
+using Value = std::variant<std::string, std::nullptr_t, NoXServer, HungX, MissingScreen>;
 
 struct NoDisplayCase {
     const char* name;
-    // each set, unset by null, or given a display at which no X server answers
-    std::vector<std::pair<const char*, std::variant<const char*, std::nullptr_t, NoXServer>>>
-        environment;
-    const char* line;
+    // each set to its bytes, unset by null, or given a display made as the case runs
+    std::vector<std::pair<const char*, Value>> environment;
+    std::string line;
 };
 
 std::ostream& operator<<(std::ostream& out, const NoDisplayCase& c) {
     return out << c.name;
 }
 
+// Sets the variable to its bytes as they are. QProcessEnvironment takes values as text, so
+// bytes that are not UTF-8 reach it only from this process's own environment.
+void insertBytes(QProcessEnvironment& environment, const char* name, const std::string& bytes) {
+    const std::optional<QByteArray> was =
+        qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    qputenv(name, QByteArray::fromStdString(bytes));
+    QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    if (was) {
+        qputenv(name, *was);
+    } else {
+        qunsetenv(name);
+    }
+    for (const QString& other : own.keys()) {
+        if (other != QLatin1String(name)) own.remove(other);
+    }
+    environment.insert(own);
+}
+
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 // Where the window cannot be opened, the game says why in one line and ends with status 1: no
-// abort, no core file, none of Qt's notes.
+// abort, no core file, none of Qt's notes or the Wayland library's. Whatever the environment
+// holds, the line is printable UTF-8 and short, each value in it escaped and cut.
 TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     const NoDisplayCase& c = GetParam();
     QTemporaryDir runtime;  // a runtime folder with no compositor's socket in it
@@ -513,16 +587,28 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     QProcessEnvironment environment = bareEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     std::string line = c.line;
+    std::optional<HungXServer> hung;
+    std::optional<XScreen> screen;
     for (const auto& [name, value] : c.environment) {
         const QString variable = QString::fromLatin1(name);
+        QString display;
         if (std::holds_alternative<std::nullptr_t>(value)) {
             environment.remove(variable);
+        } else if (const auto* bytes = std::get_if<std::string>(&value)) {
+            insertBytes(environment, name, *bytes);
         } else if (std::holds_alternative<NoXServer>(value)) {
-            const QString display = displayWithoutAServer();
-            environment.insert(variable, display);
-            line.replace(line.find(noXServer), noXServer.size(), display.toStdString());
+            display = displayWithoutAServer();
+        } else if (std::holds_alternative<HungX>(value)) {
+            display = hung.emplace().display();
+            ASSERT_FALSE(display.isEmpty()) << "no display number was free for the hung server";
         } else {
-            environment.insert(variable, QString::fromUtf8(std::get<const char*>(value)));
+            ASSERT_FALSE(screen.emplace().display().isEmpty()) << "Xvfb did not start:\n"
+                                                               << screen->log();
+            display = screen->display() + QStringLiteral(".5");
+        }
+        if (!display.isEmpty()) {
+            environment.insert(variable, display);
+            line.replace(line.find(madeDisplay), madeDisplay.size(), display.toStdString());
         }
     }
     Child process;
@@ -535,56 +621,97 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     EXPECT_EQ(text(process.readAllStandardOutput()), "");
 }
 
+const std::string cannotOpen = "kestrune: no display: cannot open the window";
+
+std::string times(int count, const std::string& text) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Start, NoDisplay,
     ::testing::Values(
-        NoDisplayCase{"Neither",
-                      {},
-                      "kestrune: no display: cannot open the window (is DISPLAY or "
-                      "WAYLAND_DISPLAY set?)"},
+        NoDisplayCase{"Neither", {}, cannotOpen + " (is DISPLAY or WAYLAND_DISPLAY set?)"},
         NoDisplayCase{"XServerGone",
                       {{"DISPLAY", NoXServer{}}, {"WAYLAND_DISPLAY", "nobody-here"}},
-                      "kestrune: no display: cannot open the window: no X display answers at "
-                      "\"<no X server>\", and no Wayland compositor answers at \"nobody-here\""},
+                      cannotOpen + ": no X display answers at \"<display>\", and no Wayland "
+                      "compositor answers at \"nobody-here\""},
         NoDisplayCase{"XServerGoneAndNoCompositorNamed",
                       {{"DISPLAY", NoXServer{}}},
-                      "kestrune: no display: cannot open the window: no X display answers at "
-                      "\"<no X server>\", and WAYLAND_DISPLAY is not set"},
+                      cannotOpen + ": no X display answers at \"<display>\", and WAYLAND_DISPLAY "
+                      "is not set"},
+        // A server that takes the connection and never answers is given up on in a few seconds.
+        NoDisplayCase{"XServerHangs",
+                      {{"DISPLAY", HungX{}}, {"WAYLAND_DISPLAY", "nobody-here"}},
+                      cannotOpen + ": no X display answers at \"<display>\", and no Wayland "
+                      "compositor answers at \"nobody-here\""},
+        NoDisplayCase{"NoSuchScreen",
+                      {{"DISPLAY", MissingScreen{}}},
+                      cannotOpen + ": the X display at \"<display>\" has no such screen, and "
+                      "WAYLAND_DISPLAY is not set"},
         NoDisplayCase{"CompositorGone",
                       {{"WAYLAND_DISPLAY", "nowhere-7"}},
-                      "kestrune: no display: cannot open the window: DISPLAY is not set, and no "
-                      "Wayland compositor answers at \"nowhere-7\""},
-        // Whatever the variable holds, the line stays one line.
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor answers at "
+                      "\"nowhere-7\""},
+        // Whatever the variables hold, the line stays one short line of printable UTF-8.
         NoDisplayCase{"NotADisplayName",
                       {{"DISPLAY", "two\nlines"}},
-                      "kestrune: no display: cannot open the window: DISPLAY \"two\\x0Alines\" "
-                      "names no X display, and WAYLAND_DISPLAY is not set"},
+                      cannotOpen + ": DISPLAY \"two\\x0Alines\" names no X display, and "
+                      "WAYLAND_DISPLAY is not set"},
+        NoDisplayCase{"DisplayNotUtf8",
+                      {{"DISPLAY", std::string(3000, '\x80')}},
+                      cannotOpen + ": DISPLAY \"" + times(10, "\\x80") + "...\" names no X "
+                      "display, and WAYLAND_DISPLAY is not set"},
+        NoDisplayCase{"DisplayWithC1ControlsAndSeparators",
+                      {{"DISPLAY", "a\x9B" "b\xC2\x9B" "c\xC2\x85" "d\xE2\x80\xA8" "e\xE2\x80\xA9"}},
+                      cannotOpen + ": DISPLAY \"a\\x9Bb\\u009Bc\\u0085d\\u2028e\\u2029\" names "
+                      "no X display, and WAYLAND_DISPLAY is not set"},
+        // Longer than a socket's path may be: the Wayland library's complaint is not shown.
+        NoDisplayCase{"CompositorNameTooLongForASocket",
+                      {{"WAYLAND_DISPLAY", times(1000, "line\n\x1B[31mred")}},
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor answers at "
+                      "\"line\\x0A\\x1B[31mredline\\x0A\\x1B[31mredli...\""},
         NoDisplayCase{"AskedForXWithoutIt",
                       {{"QT_QPA_PLATFORM", "xcb"}},
-                      "kestrune: no display: cannot open the window: X was asked for "
-                      "(QT_QPA_PLATFORM \"xcb\"), but no X display answers: DISPLAY is not set"},
+                      cannotOpen + ": X was asked for (QT_QPA_PLATFORM \"xcb\"), but no X display "
+                      "answers: DISPLAY is not set"},
         NoDisplayCase{"AskedForXWhereNoneAnswers",
                       {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", NoXServer{}}},
-                      "kestrune: no display: cannot open the window: X was asked for "
-                      "(QT_QPA_PLATFORM \"xcb\"), but no X display answers at \"<no X server>\""},
+                      cannotOpen + ": X was asked for (QT_QPA_PLATFORM \"xcb\"), but no X display "
+                      "answers at \"<display>\""},
+        NoDisplayCase{"AskedForXWhereTheServerHangs",
+                      {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", HungX{}}},
+                      cannotOpen + ": X was asked for (QT_QPA_PLATFORM \"xcb\"), but no X display "
+                      "answers at \"<display>\""},
         NoDisplayCase{"AskedForWaylandWithoutACompositor",
                       {{"QT_QPA_PLATFORM", "wayland"}},
-                      "kestrune: no display: cannot open the window on Qt's \"wayland\" "
-                      "platform: Failed to create wl_display (No such file or directory)"},
+                      cannotOpen + " on Qt's \"wayland\" platform: Failed to create wl_display (No "
+                      "such file or directory)"},
         // As under sudo, su or cron: the Wayland library finds no socket and must not say so.
         NoDisplayCase{"NoRuntimeFolder",
                       {{"XDG_RUNTIME_DIR", nullptr}, {"WAYLAND_DISPLAY", "wayland-0"}},
-                      "kestrune: no display: cannot open the window: DISPLAY is not set, and no "
-                      "Wayland compositor can be found at \"wayland-0\": XDG_RUNTIME_DIR is not "
-                      "set"},
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor can be found at "
+                      "\"wayland-0\": XDG_RUNTIME_DIR is not set"},
+        NoDisplayCase{"RuntimeFolderNotAFullPath",
+                      {{"XDG_RUNTIME_DIR", "run/user"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+                      cannotOpen + ": DISPLAY is not set, and no Wayland compositor can be found at "
+                      "\"wayland-0\": XDG_RUNTIME_DIR \"run/user\" is not a full path"},
         NoDisplayCase{"AskedForWaylandWithoutARuntimeFolder",
                       {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", nullptr}},
-                      "kestrune: no display: cannot open the window on Qt's \"wayland\" "
-                      "platform: Failed to create wl_display (No such file or directory)"},
+                      cannotOpen + " on Qt's \"wayland\" platform: Failed to create wl_display (No "
+                      "such file or directory)"},
         NoDisplayCase{"AskedForAPlatformNotInstalled",
                       {{"QT_QPA_PLATFORM", "nowhere"}},
-                      "kestrune: no display: cannot open the window on Qt's \"nowhere\" "
-                      "platform: Could not find the Qt platform plugin \"nowhere\" in \"\""}),
+                      cannotOpen + " on Qt's \"nowhere\" platform: Could not find the Qt platform "
+                      "plugin \"nowhere\" in \"\""},
+        // Qt's reason repeats the name it was given, and is cut as well.
+        NoDisplayCase{"AskedForAPlatformWithALongName",
+                      {{"QT_QPA_PLATFORM", std::string(3000, 'a')}},
+                      cannotOpen + " on Qt's \"" + std::string(40, 'a') + "...\" platform: Could "
+                      "not find the Qt platform plugin \"" + std::string(61, 'a') + "..."}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+// clang-format on
 
 }  // namespace

@@ -15,11 +15,13 @@ namespace forms {
 // an X server resets, and a connection made during the reset fails.
 using XConnection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
 
-// Whether an X display answers at DISPLAY; where one does, its connection is left in held.
+// Whether an X display answers at DISPLAY, within a few seconds; where one does, its connection
+// is left in held.
 DisplayAnswer askX(XConnection& held);
 
 // Whether a Wayland compositor answers at WAYLAND_DISPLAY (in XDG_RUNTIME_DIR unless a full
-// path), or at the library's default name where that is not set.
+// path), or at the library's default name where that is not set. What the library says while
+// it looks is dropped: the answer tells it.
 DisplayAnswer askWayland();
 
 // Sends the Wayland library's complaints to Qt's messages, which are held while the window

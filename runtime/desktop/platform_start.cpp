@@ -32,7 +32,7 @@ const char* orNull(const QByteArray& text) {
 struct GuardState {
     std::mutex mutex;
     bool standing = false;
-    std::string failureLine;
+    PlatformStartGuard::Line line;
     std::vector<Note> notes;
     QtMessageHandler passedOn = nullptr;
 };
@@ -64,8 +64,8 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
                                context.line});
         return;
     }
-    std::fprintf(stderr, "%s: %s\n", state.failureLine.c_str(),
-                 firstLine(reason(message)).toLocal8Bit().constData());
+    const std::string line = state.line(firstLine(reason(message)).toStdString());
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     // Returning would let Qt abort; nothing of the half-made application is worth tearing down.
     std::_Exit(1);
@@ -73,13 +73,13 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& mess
 
 }  // namespace
 
-PlatformStartGuard::PlatformStartGuard(std::string failure) {
+PlatformStartGuard::PlatformStartGuard(Line line) {
     const std::lock_guard lock(state.mutex);
     // A second guard would save the first's handler as the one to put back, and so keep
     // every later message from the program's own handler for good.
     if (state.standing) throw std::logic_error("a platform start guard already stands");
     state.standing = true;
-    state.failureLine = std::move(failure);
+    state.line = std::move(line);
     state.notes.clear();
     state.passedOn = qInstallMessageHandler(hold);
 }

@@ -3,16 +3,21 @@
 // notes. While a guard stands, such an end is one line on standard error and status 1 instead.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace forms {
 
 class PlatformStartGuard {
 public:
-    // failure: the line's opening; the first note Qt gave on the way, or its last word, follows
-    // it after a colon. Qt's notes of a start that succeeds are passed on when the guard ends.
-    // One guard stands at a time: making another while one stands throws std::logic_error.
-    explicit PlatformStartGuard(std::string failure);
+    // The line, given Qt's reason: the first line of the first note Qt gave on the way, or of
+    // its last word.
+    using Line = std::function<std::string(std::string_view reason)>;
+
+    // Qt's notes of a start that succeeds are passed on when the guard ends. One guard stands
+    // at a time: making another while one stands throws std::logic_error.
+    explicit PlatformStartGuard(Line line);
     ~PlatformStartGuard();
 
     PlatformStartGuard(const PlatformStartGuard&) = delete;

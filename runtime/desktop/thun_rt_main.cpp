@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "application.h"
@@ -24,20 +25,21 @@
 #include "platform_start.h"
 #include "real_clock.h"
 #include "runtime.h"
+#include "startup_line.h"
 
 namespace forms {
 namespace {
 
 constexpr const char* programName = "kestrune";
-// How every line that tells of a window not opened begins.
-const std::string cannotOpen = std::string(programName) + ": no display: cannot open the window";
 
 int run(const ProgramDescription& program, const std::string& platform, XConnection display) {
     static char name[] = "kestrune";
     static char* argv[] = {name, nullptr};
     static int argc = 1;
     std::optional<PlatformStartGuard> guard;
-    guard.emplace(cannotOpen + " on Qt's " + quoted(platform) + " platform");
+    guard.emplace([platform](std::string_view reason) {
+        return platformFailedLine(programName, platform, reason);
+    });
     // A test may already have an application; the game never does.
     std::unique_ptr<QApplication> application;
     if (QApplication::instance() == nullptr) application = makeApplication(argc, argv);
@@ -77,14 +79,14 @@ int run(const ProgramDescription& program, const std::string& platform, XConnect
 }  // namespace
 
 void ThunRTMain(const ProgramDescription& program) {
-    routeWaylandLog();
     XConnection x(nullptr, xcb_disconnect);
     const PlatformChoice choice = choosePlatform(qgetenv("QT_QPA_PLATFORM").toStdString(),
                                                  {[&x] { return askX(x); }, askWayland});
     if (!choice.platform) {
-        std::cerr << cannotOpen << choice.failure << '\n';
+        std::cerr << noPlatformLine(programName, choice) << '\n';
         std::exit(1);
     }
+    routeWaylandLog();
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*choice.platform));
     std::exit(run(program, *choice.platform, std::move(x)));
 }
