@@ -62,6 +62,7 @@ private:
 
     const DefinitionReader::PictureExists& pictures_;
     Form& form_;
+    Windows1251Decoder decoder_;
     std::int64_t line_ = 0;
     std::vector<Control*> stack_;
     std::set<std::pair<const Control*, Property>> seen_;
@@ -70,7 +71,7 @@ private:
 void DefinitionParser::line(std::int64_t number, std::string_view raw) {
     line_ = number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    const auto decoded = decodeWindows1251(raw);
+    const auto decoded = decoder_.decode(raw);
     if (!decoded) fail("bytes that are not Windows-1251 text");
     std::string_view text = trimRight(*decoded);
     std::size_t indent = 0;
