@@ -30,8 +30,15 @@
 // - 64 deep. Nesting costs more than width: Qt's painting and the window's own build recurse
 //   once a level, menus when the menu bar is built, and the time to open a window grows faster
 //   than its depth; 64 levels open at once.
-// The game's window has 59 controls and 6 menus, at most 2 deep: the limits leave a real
-// window room many times over, and keep the desktop far from where it fails.
+// - 4096 characters in a quoted text (Windows-1251 takes a byte for each). Every paint lays a
+//   caption out whole, and looks a font up by its name.
+// - 32 MiB in all, the line break of the line that passes it counted with it. No other limit
+//   bounds comments, blank lines, names or numbers. The figure leaves room for every control
+//   at the limits above with a dozen settings, each indented 64 deep, so that length alone
+//   refuses no such window, while the reader's time and memory stay small.
+// The game's window has 59 controls and 6 menus, at most 2 deep, its longest text is 167
+// characters, and it is under 10 KB: the limits leave a real window room many times over, and
+// keep the desktop far from where it fails or stalls.
 #pragma once
 
 #include <cstddef>
@@ -58,8 +65,10 @@ class DefinitionReader {
 public:
     using PictureExists = std::function<bool(std::string_view name)>;
 
-    static constexpr std::size_t maxControls = 4096;  // besides the Form
-    static constexpr std::size_t maxDepth = 64;       // the Form's own controls stand at 1
+    static constexpr std::size_t maxControls = 4096;    // besides the Form
+    static constexpr std::size_t maxDepth = 64;         // the Form's own controls stand at 1
+    static constexpr std::size_t maxText = 4096;        // characters in quotes
+    static constexpr std::size_t maxLength = 32 << 20;  // bytes of the whole definition
 
     // Builds the form, or throws DefinitionError naming the line and what is wrong with it.
     static std::unique_ptr<Form> read(std::string_view windows1251, const PictureExists& pictures);
