@@ -14,6 +14,8 @@ bench=build/bench/bench
 
 echo "## A whole game on the simulated clock"; echo
 "$bench/simulated_game"; echo
+echo "## The most timers a window may hold, all at 1 ms"; echo
+"$bench/timer_worst_case"; echo
 echo "## The real clock on its own"; echo
 "$bench/timer_accuracy"; echo
 

@@ -28,6 +28,17 @@ std::unique_ptr<forms::Form> read(std::string_view text) {
     return DefinitionReader::read(text, onlyShip);
 }
 
+// Checks that reading the text is refused at that line, with a message naming the fault.
+void expectRefused(std::string_view text, std::int64_t line, std::string_view mentions) {
+    try {
+        read(text);
+        FAIL() << "the definition was accepted";
+    } catch (const DefinitionError& error) {
+        EXPECT_EQ(error.line(), line) << error.what();
+        EXPECT_NE(std::string(error.what()).find(mentions), std::string::npos) << error.what();
+    }
+}
+
 struct Malformed {
     std::string name;
     std::string text;
@@ -44,13 +55,7 @@ class MalformedDefinitionTest : public ::testing::TestWithParam<Malformed> {};
 // A malformed definition is refused with the line at fault and a message naming the fault.
 TEST_P(MalformedDefinitionTest, IsRefusedAtItsLine) {
     const Malformed& m = GetParam();
-    try {
-        read(m.text);
-        FAIL() << "the definition was accepted";
-    } catch (const DefinitionError& error) {
-        EXPECT_EQ(error.line(), m.line) << error.what();
-        EXPECT_NE(std::string(error.what()).find(m.mentions), std::string::npos) << error.what();
-    }
+    expectRefused(m.text, m.line, m.mentions);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,13 +158,7 @@ TEST_P(ShapeLimitTest, IsReadUpToTheLimitsAndRefusedPastThem) {
         EXPECT_EQ(depthOf(*form->controls().back()), s.depth + (s.count > 0 ? 1 : 0));
         return;
     }
-    try {
-        read(text);
-        FAIL() << "the definition was accepted";
-    } catch (const DefinitionError& error) {
-        EXPECT_EQ(error.line(), s.refusedAt) << error.what();
-        EXPECT_NE(std::string(error.what()).find(s.mentions), std::string::npos) << error.what();
-    }
+    expectRefused(text, s.refusedAt, s.mentions);
 }
 
 constexpr std::int64_t lineOfControl(std::size_t n) {
@@ -188,6 +187,82 @@ INSTANTIATE_TEST_SUITE_P(
                             "more than 4096 controls"}),
     [](const ::testing::TestParamInfo<Shape>& info) { return info.param.name; });
 
+constexpr std::size_t maxText = DefinitionReader::maxText;
+constexpr std::size_t maxLength = DefinitionReader::maxLength;
+
+// A definition made of a head, `count` copies of a filler and a tail: a long text, or a
+// comment that brings the definition to a length.
+struct Length {
+    std::string name;
+    std::string_view head;
+    std::string_view filler;
+    std::size_t count;
+    std::string_view tail;
+    std::int64_t refusedAt;  // 0: accepted
+    std::string_view mentions = {};
+};
+
+std::ostream& operator<<(std::ostream& out, const Length& l) {
+    return out << l.name;
+}
+
+class LengthLimitTest : public ::testing::TestWithParam<Length> {};
+
+// A quoted text is read up to 4096 characters, however many bytes they take as UTF-8 or in
+// quotes, and a definition up to its length limit; one character or byte more is refused at
+// the line that holds it.
+TEST_P(LengthLimitTest, IsReadUpToTheLimitAndRefusedPastIt) {
+    const Length& l = GetParam();
+    std::string text(l.head);
+    text.reserve(l.head.size() + l.count * l.filler.size() + l.tail.size());
+    if (l.filler.size() == 1) {
+        text.append(l.count, l.filler.front());  // megabytes, fast also in a sanitizer build
+    } else {
+        for (std::size_t i = 0; i < l.count; ++i) text += l.filler;
+    }
+    text += l.tail;
+    if (l.refusedAt == 0) {
+        EXPECT_NO_THROW(read(text));
+        return;
+    }
+    expectRefused(text, l.refusedAt, l.mentions);
+}
+
+constexpr std::string_view labelCaption = "Form F\n  Label L\n    Caption = \"";
+// "Form F\n#" and the comment's line break: the filler makes up the rest.
+constexpr std::size_t commentAround = 9;
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LengthLimitTest,
+    ::testing::Values(Length{"CaptionAtTheLimit", labelCaption, "x", maxText, "\"\n", 0},
+                      Length{"CaptionOnePast", labelCaption, "x", maxText + 1, "\"\n", 3,
+                             "more than 4096 characters"},
+                      Length{"CyrillicCaptionAtTheLimit", labelCaption, "\xC6", maxText, "\"\n", 0},
+                      Length{"CyrillicCaptionOnePast", labelCaption, "\xC6", maxText + 1, "\"\n", 3,
+                             "more than 4096 characters"},
+                      Length{"QuotesCountOnceAtTheLimit", labelCaption, "\"\"", maxText, "\"\n", 0},
+                      Length{"QuotesCountOnceOnePast", labelCaption, "\"\"", maxText + 1, "\"\n", 3,
+                             "more than 4096 characters"},
+                      Length{"FormCaptionOnePast", "Form F\n  Caption = \"", "x", maxText + 1,
+                             "\"\n", 2, "more than 4096 characters"},
+                      Length{"MenuCaptionOnePast", "Form F\n  Menu M\n    Caption = \"", "x",
+                             maxText + 1, "\"\n", 3, "more than 4096 characters"},
+                      Length{"FontNameOnePast", "Form F\n  Label L\n    FontName = \"", "x",
+                             maxText + 1, "\"\n", 3, "more than 4096 characters"},
+                      Length{"LinkTopicOnePast", "Form F\n  LinkTopic = \"", "x", maxText + 1,
+                             "\"\n", 2, "more than 4096 characters"},
+                      Length{"DefinitionAtTheLimit", "Form F\n#", "x", maxLength - commentAround,
+                             "\n", 0},
+                      Length{"DefinitionAtTheLimitWithoutALastLineBreak", "Form F\n#", "x",
+                             maxLength - commentAround + 1, "", 0},
+                      Length{"DefinitionOnePastAtALineBreak", "Form F\n#", "x",
+                             maxLength - commentAround + 1, "\n", 2, "more than 32 MiB"},
+                      Length{"DefinitionOnePastOnTheNextLine", "Form F\n#", "x",
+                             maxLength - commentAround, "\n ", 3, "more than 32 MiB"},
+                      Length{"FaultBeforeTheLimitComesFirst", "Form F\n  Widget W\n#", "x",
+                             maxLength, "\n", 2, "Widget"}),
+    [](const ::testing::TestParamInfo<Length>& info) { return info.param.name; });
+
 // The pattern with every @ in it replaced.
 std::string withAt(std::string_view pattern, std::string_view at) {
     std::string out;
@@ -208,6 +283,7 @@ struct LongToken {
     std::string_view character;   // which reads as this character
     std::string_view ending;      // how the message ends, with @ where the excerpt goes
     std::string_view lead = {};   // what the quoted value holds before the token
+    std::size_t length = std::size_t{4} << 20;  // of the token, in bytes
 };
 
 std::ostream& operator<<(std::ostream& out, const LongToken& t) {
@@ -221,7 +297,7 @@ class LongTokenTest : public ::testing::TestWithParam<LongToken> {};
 // shows.
 TEST_P(LongTokenTest, IsQuotedShort) {
     const LongToken& t = GetParam();
-    const std::string text = withAt(t.definition, std::string(std::size_t{4} << 20, t.byte));
+    const std::string text = withAt(t.definition, std::string(t.length, t.byte));
     std::string shown(t.lead);
     for (std::size_t i = t.lead.size(); i < 40; ++i) shown += t.character;
     shown += "...";
@@ -253,8 +329,14 @@ INSTANTIATE_TEST_SUITE_P(
         LongToken{"BadBoolean", "Form F\n  Label L\n    Visible = @\n", '\xC6', "Ж", "not \"@\""},
         LongToken{"BadColour", "Form F\n  Label L\n    BackColor = &H@&\n", '\xC6', "Ж",
                   "not \"@\"", "&H"},
-        LongToken{"MissingPicture", "Form F\n  Image I\n    Picture = \"@\"\n", '\xC6', "Ж",
-                  "picture \"@\""}),
+        // A quoted text is refused past its limit before it is looked for.
+        LongToken{"MissingPicture",
+                  "Form F\n  Image I\n    Picture = \"@\"\n",
+                  '\xC6',
+                  "Ж",
+                  "picture \"@\"",
+                  {},
+                  DefinitionReader::maxText}),
     [](const ::testing::TestParamInfo<LongToken>& info) { return info.param.name; });
 
 // The error carries a line number past 2^31 and prints it whole, for the longest definitions

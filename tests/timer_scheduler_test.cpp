@@ -316,6 +316,84 @@ TEST_F(TimerLog, RealClockFiresEachDueTimerInOrder) {
     EXPECT_EQ(firings, (std::vector<Firing>{{45, "T2"}, {45, "T1"}, {60, "T2"}}));
 }
 
+struct WakeCase {
+    std::string name;
+    std::vector<TimerSetup> timers;
+    Reaction reaction;  // what a handler writes during the wake
+    Millis wake;
+    std::vector<Firing> fired;         // in that wake
+    std::optional<Millis> t2DueAfter;  // T2's due time after it
+};
+
+std::ostream& operator<<(std::ostream& out, const WakeCase& c) {
+    return out << c.name;
+}
+
+class RealClockWakeTest : public TimerLog, public ::testing::WithParamInterface<WakeCase> {};
+
+// In one wake of the real clock the timers due when it begins fire in order, each once; a write
+// by a handler before one of them decides whether it still fires, and a timer the writes bring
+// due waits for the next wake, which finds it due at once.
+TEST_P(RealClockWakeTest, WritesDuringAWakeDecideWhatStillFires) {
+    const WakeCase& c = GetParam();
+    const std::string text = definition(c.timers);
+    Runtime runtime(program(text));
+    reactions = {c.reaction};
+    runtime.fireDueAt(c.wake);
+    EXPECT_EQ(firings, c.fired);
+    EXPECT_EQ(runtime.nextDue(runtime.form().control("T2")), c.t2DueAfter);
+    if (c.t2DueAfter && *c.t2DueAfter <= c.wake) {
+        reactions.clear();
+        runtime.fireDueAt(c.wake);
+        EXPECT_EQ(firings.back(), (Firing{c.wake, "T2"}));
+    }
+}
+
+Reaction t1WritesT2Interval(Long ms) {
+    return {"T1", {"T2", Write::Interval, ms}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RealClockWakeTest,
+                         ::testing::Values(WakeCase{"LaterTimerPushedPastTheWake",
+                                                    {{"T1", 20}, {"T2", 20}},
+                                                    t1WritesT2Interval(50),
+                                                    20,
+                                                    {{20, "T1"}},
+                                                    50},
+                                           WakeCase{"LaterTimerDisabled",
+                                                    {{"T1", 20}, {"T2", 20}},
+                                                    {"T1", {"T2", Write::Disable}},
+                                                    20,
+                                                    {{20, "T1"}},
+                                                    std::nullopt},
+                                           WakeCase{"LaterTimerShortenedFiresOnceOnItsNewPhase",
+                                                    {{"T1", 20}, {"T2", 20}},
+                                                    t1WritesT2Interval(7),
+                                                    20,
+                                                    {{20, "T1"}, {20, "T2"}},
+                                                    21},
+                                           WakeCase{"LaterTimerRewrittenUnchanged",
+                                                    {{"T1", 20}, {"T2", 20}},
+                                                    t1WritesT2Interval(20),
+                                                    20,
+                                                    {{20, "T1"}, {20, "T2"}},
+                                                    40},
+                                           WakeCase{"TimerBroughtDueWaitsForTheNextWake",
+                                                    {{"T1", 30}, {"T2", 50}},
+                                                    t1WritesT2Interval(10),
+                                                    30,
+                                                    {{30, "T1"}},
+                                                    10},
+                                           WakeCase{"TimerEnabledCountsFromTheWake",
+                                                    {{"T1", 30}, {"T2", 5, false}},
+                                                    {"T1", {"T2", Write::Enable}},
+                                                    30,
+                                                    {{30, "T1"}},
+                                                    35}),
+                         [](const ::testing::TestParamInfo<WakeCase>& info) {
+                             return info.param.name;
+                         });
+
 // The real clock never goes back: an earlier reading changes nothing.
 TEST_F(TimerLog, RealClockNeverGoesBack) {
     const std::string text = definition({{"T1", 20}, {"T2", 0}});

@@ -62,6 +62,7 @@ private:
 
     const DefinitionReader::PictureExists& pictures_;
     Form& form_;
+    Windows1251Decoder decoder_;
     std::int64_t line_ = 0;
     std::vector<Control*> stack_;
     std::set<std::pair<const Control*, Property>> seen_;
@@ -70,7 +71,7 @@ private:
 void DefinitionParser::line(std::int64_t number, std::string_view raw) {
     line_ = number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    const auto decoded = decodeWindows1251(raw);
+    const auto decoded = decoder_.decode(raw);
     if (!decoded) fail("bytes that are not Windows-1251 text");
     std::string_view text = trimRight(*decoded);
     std::size_t indent = 0;
@@ -236,19 +237,23 @@ Boolean DefinitionParser::boolean(std::string_view text) const {
 std::string DefinitionParser::quoted(std::string_view text) const {
     if (text.empty() || text.front() != '"') fail("expected a quoted text");
     std::string out;
+    std::size_t characters = 0;
     std::size_t i = 1;
     for (;;) {
         if (i >= text.size()) fail("unterminated text");
-        if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-                out += '"';
-                i += 2;
-                continue;
-            }
+        const bool quote = text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"';
+        if (text[i] == '"' && !quote) {
             if (i + 1 != text.size()) fail("unexpected characters after the closing quote");
             return out;
         }
-        out += text[i++];
+        // The text is UTF-8 here: a character starts at each byte that does not continue one.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 &&
+            ++characters > DefinitionReader::maxText) {
+            fail("a text of more than " + std::to_string(DefinitionReader::maxText) +
+                 " characters");
+        }
+        out += text[i];
+        i += quote ? 2 : 1;
     }
 }
 
@@ -274,12 +279,20 @@ std::unique_ptr<Form> DefinitionReader::read(std::string_view windows1251,
                                              const PictureExists& pictures) {
     std::unique_ptr<Form> form(new Form());
     DefinitionParser parser(pictures, *form);
+    // The reader looks no further than the first byte past the limit, and refuses the line that
+    // holds it (its line break counts as its own) before reading that line.
+    const std::string_view bounded = windows1251.substr(0, maxLength + 1);
     std::int64_t number = 0;
     std::size_t start = 0;
-    while (start < windows1251.size()) {
-        std::size_t end = windows1251.find('\n', start);
-        if (end == std::string_view::npos) end = windows1251.size();
-        parser.line(++number, windows1251.substr(start, end - start));
+    while (start < bounded.size()) {
+        std::size_t end = bounded.find('\n', start);
+        if (end == std::string_view::npos) end = bounded.size();
+        ++number;
+        if (bounded.size() > maxLength && end >= maxLength) {
+            throw DefinitionError(
+                number, "a definition of more than " + std::to_string(maxLength >> 20) + " MiB");
+        }
+        parser.line(number, bounded.substr(start, end - start));
         start = end + 1;
     }
     parser.finish(number);

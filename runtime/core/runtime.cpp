@@ -94,11 +94,12 @@ void Runtime::advance(Millis ms) {
 void Runtime::fireDueAt(Millis now) {
     refuseInsideHandler();
     now_ = std::max(now_, now);
-    // Each timer due now fires once; one that a handler before it stopped does not.
+    // Each timer due now fires once; one that a handler before it stopped, or moved past now,
+    // does not.
     for (Control* timer : scheduler_->allDueBy(now_)) {
         if (halted()) return;
-        const auto still = scheduler_->allDueBy(now_);
-        if (std::find(still.begin(), still.end(), timer) != still.end()) fire(*timer);
+        const auto due = scheduler_->nextDue(*timer);
+        if (due && *due <= now_) fire(*timer);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "timer_scheduler.h"
 
-#include <algorithm>
-
 namespace forms {
 namespace {
 
@@ -12,80 +10,78 @@ bool canFire(const Control& timer) {
 }  // namespace
 
 TimerScheduler::TimerScheduler(std::vector<Control*> timers) {
+    entries_.reserve(timers.size());
     for (Control* t : timers) {
+        places_.emplace(t, entries_.size());
+        entries_.push_back({t, false, 0, 0});
         // A timer enabled in the window definition counts from the start.
-        entries_.push_back({t, canFire(*t), 0});
+        update(entries_.back(), {t, canFire(*t), 0, t->values().interval});
     }
 }
 
 const TimerScheduler::Entry* TimerScheduler::entry(const Control& timer) const {
-    for (const Entry& e : entries_) {
-        if (e.timer == &timer) return &e;
-    }
-    return nullptr;
+    const auto place = places_.find(&timer);
+    return place == places_.end() ? nullptr : &entries_[place->second];
 }
 
 TimerScheduler::Entry* TimerScheduler::entry(const Control& timer) {
     return const_cast<Entry*>(static_cast<const TimerScheduler*>(this)->entry(timer));
 }
 
+void TimerScheduler::update(Entry& e, const Entry& next) {
+    const std::size_t place = std::size_t(&e - entries_.data());
+    if (e.able) queue_.erase({e.due(), place});
+    e = next;
+    if (e.able) queue_.insert({e.due(), place});
+}
+
 void TimerScheduler::written(const Control& timer, Millis now) {
     Entry* e = entry(timer);
     if (e == nullptr) return;
-    const bool able = canFire(timer);
-    if (able && !e->able) e->anchor = now;
-    e->able = able;
-}
-
-std::optional<Millis> TimerScheduler::due(const Entry& e) const {
-    if (stopped_ || !e.able) return std::nullopt;
-    return e.anchor + e.timer->values().interval;
+    Entry next = *e;
+    next.able = canFire(timer);
+    next.interval = timer.values().interval;
+    if (next.able && !e->able) next.anchor = now;
+    update(*e, next);
 }
 
 std::optional<Millis> TimerScheduler::nextDue() const {
-    std::optional<Millis> earliest;
-    for (const Entry& e : entries_) {
-        const auto d = due(e);
-        if (d && (!earliest || *d < *earliest)) earliest = d;
-    }
-    return earliest;
+    if (stopped_ || queue_.empty()) return std::nullopt;
+    return queue_.begin()->first;
 }
 
 std::optional<Millis> TimerScheduler::nextDue(const Control& timer) const {
     const Entry* e = entry(timer);
-    return e == nullptr ? std::nullopt : due(*e);
+    if (stopped_ || e == nullptr || !e->able) return std::nullopt;
+    return e->due();
 }
 
 Control* TimerScheduler::dueBy(Millis now) const {
-    const auto all = allDueBy(now);
-    return all.empty() ? nullptr : all.front();
+    const auto due = nextDue();
+    if (!due || *due > now) return nullptr;
+    return entries_[queue_.begin()->second].timer;
 }
 
 std::vector<Control*> TimerScheduler::allDueBy(Millis now) const {
-    std::vector<std::pair<Millis, Control*>> due_;
-    for (const Entry& e : entries_) {
-        const auto d = due(e);
-        if (d && *d <= now) due_.emplace_back(*d, e.timer);
-    }
-    // Stable, so equal due times keep definition order.
-    std::stable_sort(due_.begin(), due_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Control*> timers;
-    for (const auto& [d, t] : due_) timers.push_back(t);
+    if (stopped_) return timers;
+    for (auto slot = queue_.begin(); slot != queue_.end() && slot->first <= now; ++slot) {
+        timers.push_back(entries_[slot->second].timer);
+    }
     return timers;
 }
 
 void TimerScheduler::fired(const Control& timer, Millis now) {
     Entry* e = entry(timer);
-    const auto d = e == nullptr ? std::nullopt : due(*e);
-    if (!d) return;
-    const Millis interval = timer.values().interval;
-    e->anchor = *d;
-    if (e->anchor + interval <= now) {
+    if (stopped_ || e == nullptr || !e->able) return;
+    Entry next = *e;
+    next.anchor = e->due();
+    if (next.due() <= now) {
         // Fell behind: skip the firings that were missed, keeping the phase.
-        const Millis missed = (now - e->anchor) / interval;
-        e->anchor += missed * interval;
+        const Millis missed = (now - next.anchor) / next.interval;
+        next.anchor += missed * next.interval;
     }
+    update(*e, next);
 }
 
 }  // namespace forms

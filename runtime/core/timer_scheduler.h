@@ -9,10 +9,18 @@
 //   fires at the next chance.
 // - A timer that fell behind fires once, not in a burst, and keeps its schedule without drift.
 // - Timers due at the same moment fire in the order the window definition lists them.
+//
+// A definition may hold thousands of timers, all due at once, so the timers that can fire wait
+// in a queue ordered by due time, then definition order: finding the next one and moving a
+// fired or written one costs a logarithm of their number, not a pass over all of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "control.h"
@@ -26,7 +34,8 @@ public:
     // The timers in definition order, which settles ties.
     explicit TimerScheduler(std::vector<Control*> timers);
 
-    // Tell the scheduler that a timer's Enabled or Interval was just written.
+    // Tell the scheduler that a timer's Enabled or Interval was just written; the scheduler
+    // keeps the Interval it was last told of.
     void written(const Control& timer, Millis now);
 
     // The earliest due time of any timer that can fire.
@@ -37,7 +46,7 @@ public:
     // The timer due earliest at or before now (ties in definition order), or null.
     Control* dueBy(Millis now) const;
 
-    // The timers due at or before now, earliest first.
+    // The timers due at or before now, earliest first (ties in definition order).
     std::vector<Control*> allDueBy(Millis now) const;
 
     // The timer fires now: its next due time follows its schedule, past now.
@@ -49,14 +58,22 @@ public:
 private:
     struct Entry {
         Control* timer;
-        bool able;      // enabled, with an Interval of 1 or more
-        Millis anchor;  // the last firing or the start of the count
+        bool able;        // enabled, with an Interval of 1 or more
+        Millis anchor;    // the last firing or the start of the count
+        Millis interval;  // as last written
+        Millis due() const { return anchor + interval; }
     };
-    const Entry* entry(const Control& timer) const;
-    Entry* entry(const Control& timer);
-    std::optional<Millis> due(const Entry& e) const;
+    // A due time and the timer's place in definition order.
+    using Slot = std::pair<Millis, std::size_t>;
 
-    std::vector<Entry> entries_;
+    Entry* entry(const Control& timer);
+    const Entry* entry(const Control& timer) const;
+    // Replaces a timer's entry, moving it in the queue.
+    void update(Entry& e, const Entry& next);
+
+    std::vector<Entry> entries_;  // definition order
+    std::unordered_map<const Control*, std::size_t> places_;
+    std::set<Slot> queue_;  // the timers that can fire
     bool stopped_ = false;
 };
 

@@ -2,19 +2,29 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <memory>
-
 namespace forms {
+namespace {
 
-std::optional<std::string> decodeWindows1251(std::string_view bytes) {
+const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
+
+}  // namespace
+
+Windows1251Decoder::Windows1251Decoder() : converter_(iconv_open("UTF-8", "CP1251")) {}
+
+Windows1251Decoder::~Windows1251Decoder() {
+    if (converter_ != noConverter) iconv_close(converter_);
+}
+
+std::optional<std::string> Windows1251Decoder::decode(std::string_view bytes) const {
+    bool ascii = true;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return std::nullopt;
+        ascii = ascii && byte < 0x80;
     }
-    const iconv_t converter = iconv_open("UTF-8", "CP1251");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    const std::unique_ptr<void, int (*)(iconv_t)> closer(converter, iconv_close);
+    // The two agree below 0x80.
+    if (ascii) return std::string(bytes);
+    if (converter_ == noConverter) return std::nullopt;
 
     // A Windows-1251 character takes at most three bytes in UTF-8.
     std::string out(bytes.size() * 3, '\0');
@@ -23,7 +33,7 @@ std::optional<std::string> decodeWindows1251(std::string_view bytes) {
     std::size_t inLeft = in.size();
     char* outPtr = out.data();
     std::size_t outLeft = out.size();
-    if (iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+    if (iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
         return std::nullopt;
     }
     out.resize(out.size() - outLeft);
