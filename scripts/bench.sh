@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
 . scripts/packages.sh
-install_packages $GAME_PACKAGES xvfb xauth >/dev/null
+install_packages $BENCH_PACKAGES >/dev/null
 # A build of its own, as released, without the tests.
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/bench --target benchmarks -j "$(nproc)"

@@ -9,10 +9,8 @@ cd "$(dirname "$0")/.."
 out=${1:-docs/idle.png}
 [ $# -gt 0 ] && shift
 binary=${KESTRUNE_BINARY:-build/release/kestrune}
-if ! command -v xvfb-run >/dev/null || ! command -v import >/dev/null || ! command -v xdotool >/dev/null; then
-    . scripts/packages.sh
-    install_packages xvfb xauth imagemagick openbox xdotool
-fi
+. scripts/packages.sh
+install_packages $SCREENSHOT_PACKAGES
 xvfb-run -a -s "-screen 0 640x480x24" bash -c '
     set -e
     out=$1; binary=$2; shift 2
