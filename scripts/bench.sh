@@ -6,9 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
 . scripts/packages.sh
-install_packages $GAME_PACKAGES xvfb xauth >/dev/null
+. scripts/builds.sh
+install_packages $BENCH_PACKAGES >/dev/null
 # A build of its own, as released, without the tests.
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+configure build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DKESTRUNE_SANITIZE=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF >/dev/null
 cmake --build build/bench --target benchmarks -j "$(nproc)"
 bench=build/bench/bench
 

@@ -3,15 +3,20 @@
 #   scripts/screenshot.sh [out.png] [action...]
 # Each action is a key (xdotool names, e.g. alt+q), "click:X,Y" (a click at window pixel X,Y)
 # or "wait:S" (S seconds); they run one by one before the shot, half a second apart.
-# With no arguments it takes docs/idle.png, the window at start, from build/release.
+# With no arguments it takes docs/idle.png, the window at start. It installs what it needs and
+# shoots the game as released, built in build/release, or the program KESTRUNE_BINARY names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/idle.png}
 [ $# -gt 0 ] && shift
-binary=${KESTRUNE_BINARY:-build/release/kestrune}
-if ! command -v xvfb-run >/dev/null || ! command -v import >/dev/null || ! command -v xdotool >/dev/null; then
-    . scripts/packages.sh
-    install_packages xvfb xauth imagemagick openbox xdotool
+. scripts/packages.sh
+. scripts/builds.sh
+install_packages $SCREENSHOT_PACKAGES
+binary=${KESTRUNE_BINARY:-}
+if [ -z "$binary" ]; then
+    configure_release >/dev/null
+    cmake --build build/release --target kestrune
+    binary=build/release/kestrune
 fi
 xvfb-run -a -s "-screen 0 640x480x24" bash -c '
     set -e

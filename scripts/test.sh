@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds the game and runs every test: once as released, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Here, unlike a plain build, every
-# warning is an error.
+# Installs what the tests need, builds the game and runs every test: once as released, in
+# build/test, once with AddressSanitizer and UndefinedBehaviorSanitizer, in build/sanitize.
+# Here, unlike a plain build, every warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+. scripts/builds.sh
 install_packages $TEST_PACKAGES
 jobs=$(nproc)
 
@@ -12,12 +13,12 @@ jobs=$(nproc)
 find main.cpp assets bench play runtime tests window \
     \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_SANITIZE=OFF -DBUILD_TESTING=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DBUILD_TESTING=ON \
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DBUILD_TESTING=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build/sanitize -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
