@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -18,6 +19,7 @@
 #include "real_clock.h"
 #include "surface.h"
 #include "taskbar.h"
+#include "wayland_toplevel.h"
 
 namespace forms {
 namespace {
@@ -229,6 +231,32 @@ void FormWindow::apply(const Control& control) {
         case ControlClass::Timer:
             break;
     }
+}
+
+void FormWindow::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (visible) letCompositorSize();
+}
+
+// A Wayland compositor that maximizes or tiles a window, or fills the screen with it, gives it a
+// size to take; but Qt clamps that size to the window's maximum, and a fixed window would stay
+// small amid black. So on Wayland the window's own maximum is lifted, and the compositor is
+// still told the form's size as the least and the greatest the window asks for: where it leaves
+// the size to the window, the window keeps that size, and floats where fixed windows float.
+// Done once the window has its toplevel and before its first frame, with which the compositor
+// takes these sizes, and again for each toplevel, as Qt sends its own sizes anew for each.
+void FormWindow::letCompositorSize() {
+    QWindow* handle = windowHandle();
+    if (handle == nullptr) return;
+    if (askedOfCompositor_.isEmpty()) {
+        if (layout()->sizeConstraint() != QLayout::SetFixedSize || !hasXdgToplevel(*handle)) return;
+        askedOfCompositor_ = maximumSize();
+        layout()->setSizeConstraint(QLayout::SetMinimumSize);
+        layout()->activate();
+        // Qt tells the compositor of this change: the sizes are told again after it.
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    askCompositorForSize(*handle, askedOfCompositor_);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <map>
@@ -44,6 +45,8 @@ public:
     // Applies every property written since the last call; the runtime calls it after each event.
     void sync();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -55,6 +58,7 @@ private:
     void orderTabs();
     void apply(const Control& control);
     void focusFirstButton();
+    void letCompositorSize();
 
     Runtime& runtime_;
     RealClock* clock_;
@@ -69,6 +73,7 @@ private:
     std::vector<const Control*> tabOrder_;
     std::set<const Control*> changed_;
     bool focused_ = false;
+    QSize askedOfCompositor_;  // the fixed size a Wayland compositor is told, once known
 };
 
 }  // namespace forms
