@@ -53,6 +53,8 @@ const QSize clientSize(428, 366);
 const QRect field(8, 8, 416, 256);  // the sky inside the blue frame, in the client area
 const QPoint helpButton(160, 348);  // "Как играть и кто создатель..."
 const QPoint gameMenu(20, -10);     // "Игра", on the menu bar above the client area
+const int menuBarHeight = 18;
+const int titleBarHeight = 30;  // the window's own, above the menu bar, where weston draws none
 const QSize xScreenSize(1024, 768);
 const QSize westonSize(800, 600);  // weston's window, at the X screen's top left corner
 
@@ -271,6 +273,13 @@ public:
         QProcessEnvironment environment = bareEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("kestrune"));
+        // Under the sanitizers, a leak's stack is followed through the Wayland library, which
+        // keeps no frame pointers, so that the suppressions can name who made it.
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!sanitizer.isEmpty()) {
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               sanitizer + QStringLiteral(":fast_unwind_on_malloc=0"));
+        }
         return environment;
     }
 
@@ -456,7 +465,7 @@ TEST(OnWaylandCompositors, WindowTakesTheSizeGivenElseAsksForItsOwn) {
     }
     XScreen screen;
     ASSERT_FALSE(screen.display().isEmpty()) << "Xvfb did not start:\n" << screen.log();
-    const QSize asked(clientSize.width(), 384);  // the client area and the menu bar above it
+    const QSize asked = clientSize + QSize(0, menuBarHeight);
     // The pointer is kept in the screen's far corner, which no control of the game's reaches.
     const QPoint corner(westonSize.width() - 1, westonSize.height() - 1);
     const QRect pointer(westonSize.width() - 32, westonSize.height() - 32, 32, 32);
@@ -494,16 +503,16 @@ TEST(OnWaylandCompositors, WindowTakesTheSizeGivenElseAsksForItsOwn) {
     const Run floating = run(QStringLiteral("desktop-shell.so"), [&](const Run& r) {
         return r.shot.client().size() == clientSize && !r.shot.client().intersects(pointer);
     });
-    EXPECT_EQ(floating.log.minAtMap, asked);
-    EXPECT_EQ(floating.log.maxAtMap, asked);
+    // Weston leaves the title bar to the window, and the window's own is part of it.
+    EXPECT_EQ(floating.log.minAtMap, asked + QSize(0, titleBarHeight));
+    EXPECT_EQ(floating.log.maxAtMap, asked + QSize(0, titleBarHeight));
     EXPECT_EQ(floating.log.configured, QSize(0, 0));
     ASSERT_EQ(floating.shot.client().size(), clientSize);
     const QImage form = floating.shot.clientArea();
     form.save(QStringLiteral("wayland-floating.png"));
 
     // Under the menu bar, down to the screen's bottom edge and across its width.
-    const QRect filled(0, asked.height() - clientSize.height(), westonSize.width(),
-                       clientSize.height() + westonSize.height() - asked.height());
+    const QRect filled(0, menuBarHeight, westonSize.width(), westonSize.height() - menuBarHeight);
     // How many pixels of the screen are neither where the form shows nor olive, but for the
     // pointer.
     auto notOlive = [&](const QImage& image) {
@@ -624,6 +633,36 @@ TEST_F(OnWayland, KeysAndClicksPlayTheGame) {
     shot.image.save(QStringLiteral("wayland-menu.png"));
 
     EXPECT_TRUE(stillRuns(game)) << "the game ended: " << text(game.readAllStandardError());
+}
+
+// Where the compositor leaves the title bar to the window, the bar shows only what the form
+// allows, as on X: its icon, its caption and a close button, no minimise or maximise; the close
+// button ends the game.
+TEST_F(OnWayland, TitleBarOffersOnlyClose) {
+    const Shot idle = start(compositor->clientEnvironment());
+    ASSERT_EQ(idle.client().size(), clientSize)
+        << text(game.readAllStandardError()) << compositor->ended();
+    idle.image.save(QStringLiteral("wayland-title-bar.png"));
+    const QPoint barAt = idle.client().topLeft() - QPoint(0, menuBarHeight + titleBarHeight);
+    auto bar = [&](const QRect& place) { return idle.image.copy(place.translated(barAt)); };
+    // Its background, between the icon and the caption.
+    const QRgb background = idle.image.pixel(barAt + QPoint(60, titleBarHeight / 2));
+    auto marked = [&](const QRect& place) {
+        const QImage area = bar(place);
+        return area.width() * area.height() - pixelsNear(area, background, 0);
+    };
+    const QRect close(clientSize.width() - 26, 6, 18, 18);
+    // Where minimise and maximise stand beside close on a bar that offers them.
+    const QRect beside(close.left() - 46, 6, 41, 18);
+    const QRect caption(clientSize.width() / 2 - 40, 6, 80, 18);
+    EXPECT_GT(marked(close), 10) << "no close button; see wayland-title-bar.png";
+    EXPECT_GT(marked(caption), 10) << "no caption; see wayland-title-bar.png";
+    EXPECT_EQ(marked(beside), 0) << "buttons beside close; see wayland-title-bar.png";
+
+    compositor->click(barAt + close.center());
+    EXPECT_TRUE(game.waitForFinished(10000)) << "the close button did not end the game";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0) << text(game.readAllStandardError());
 }
 
 // A display number at which no X server answers: no server's socket or lock file is there. Xvfb

@@ -1,13 +1,13 @@
 // The top-level window that shows a form.
 //
 // It holds the menu bar and, below it, the client area of exactly the form's ClientWidth and
-// ClientHeight. Labels, pictures and lines are painted on their container's surface; buttons
-// and frames are child widgets. After every event the runtime delivers, the window brings its
-// widgets up to date and schedules repaints of just the rectangles that changed.
+// ClientHeight; on Wayland, where the compositor draws no title bar, its own above them. Labels,
+// pictures and lines are painted on their container's surface; buttons and frames are child
+// widgets. After every event the runtime delivers, the window brings its widgets up to date and
+// schedules repaints of just the rectangles that changed.
 #pragma once
 
 #include <QRect>
-#include <QSize>
 #include <QWidget>
 
 #include <map>
@@ -24,9 +24,11 @@ class QMenuBar;
 namespace forms {
 
 class CommandButton;
+class CompositorTitleBar;
 class FormMenus;
 class RealClock;
 class Surface;
+class TitleBar;
 
 class FormWindow : public QWidget, private AccessObserver {
 public:
@@ -49,6 +51,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void propertyWritten(const Control& control, Property property) override;
@@ -59,6 +63,7 @@ private:
     void apply(const Control& control);
     void focusFirstButton();
     void letCompositorSize();
+    void placeTitleBar();
 
     Runtime& runtime_;
     RealClock* clock_;
@@ -73,7 +78,10 @@ private:
     std::vector<const Control*> tabOrder_;
     std::set<const Control*> changed_;
     bool focused_ = false;
-    QSize askedOfCompositor_;  // the fixed size a Wayland compositor is told, once known
+    bool sizedByCompositor_ = false;  // on Wayland, with the form's size asked of the compositor
+    TitleBar* titleBar_ = nullptr;    // on Wayland, shown where the compositor draws none
+    std::unique_ptr<CompositorTitleBar> compositorTitleBar_;
+    bool compositorDrawsTitleBar_ = false;
 };
 
 }  // namespace forms
