@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -38,6 +40,12 @@
 void PrintTo(const QImage& image, std::ostream* os) {
     *os << image.width() << " x " << image.height() << " picture";
 }
+void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << " x " << size.height();
+}
+void PrintTo(const QRect& rect, std::ostream* os) {
+    *os << rect.width() << " x " << rect.height() << " at " << rect.x() << ", " << rect.y();
+}
 
 namespace {
 
@@ -49,6 +57,8 @@ const QSize clientSize(428, 366);
 const QRect field(8, 8, 416, 256);  // the sky inside the blue frame, in the client area
 const QPoint helpButton(160, 348);  // "Как играть и кто создатель..."
 const QPoint gameMenu(20, -10);     // "Игра", on the menu bar above the client area
+const int menuBarHeight = 18;
+const int titleBarHeight = 30;  // the window's own, above the menu bar, where weston draws none
 const QSize xScreenSize(1024, 768);
 const QSize westonSize(800, 600);  // weston's window, at the X screen's top left corner
 
@@ -237,10 +247,12 @@ private:
     QString display_;
 };
 
-// Weston on the X screen, listening on a socket in a runtime folder of its own.
+// Weston on the X screen, listening on a socket in a runtime folder of its own. Its desktop
+// shell leaves a window the size it asks for; its kiosk shell gives every window the screen.
 class Compositor {
 public:
-    explicit Compositor(XScreen& screen) : screen_(screen) {
+    explicit Compositor(XScreen& screen, const QString& shell = QStringLiteral("desktop-shell.so"))
+        : screen_(screen) {
         QFile::setPermissions(runtime_.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -257,7 +269,7 @@ public:
                        QStringLiteral("--width=%1").arg(westonSize.width()),
                        QStringLiteral("--height=%1").arg(westonSize.height()),
                        QStringLiteral("--socket=kestrune"), QStringLiteral("--debug"),
-                       QStringLiteral("--idle-time=0")});
+                       QStringLiteral("--idle-time=0"), QStringLiteral("--shell=") + shell});
         const QString socket = runtime_.filePath(QStringLiteral("kestrune"));
         ready_ = weston_.waitForStarted() && waitWhileRunning([&] {
                      window_ = QString::fromLatin1(
@@ -298,6 +310,13 @@ public:
         QProcessEnvironment environment = bareEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("kestrune"));
+        // Under the sanitizers, a leak's stack is followed through the Wayland library, which
+        // keeps no frame pointers, so that the suppressions can name who made it.
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!sanitizer.isEmpty()) {
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               sanitizer + QStringLiteral(":fast_unwind_on_malloc=0"));
+        }
         return environment;
     }
 
@@ -434,6 +453,148 @@ TEST_F(OnWayland, OpensBesideAnXServerThatNeverAnswers) {
     EXPECT_TRUE(stillRuns(game)) << "the game ended: " << text(game.readAllStandardError());
 }
 
+// What the game told a compositor of its window, and what the compositor told it, as the game's
+// Wayland debug log shows them.
+struct ToplevelLog {
+    QSize minAtMap, maxAtMap;  // the least and greatest size asked for as the window first showed
+    QSize configured;          // the last size the compositor gave, 0 x 0 where it left it
+    QSize geometry;            // the window geometry last set
+    QSize frame;               // the size of the last frame shown
+};
+
+// Reads the log of the first window the game made: lines such as
+// "[1234.567]  -> xdg_toplevel@14.set_max_size(428, 384)" for its requests and
+// "[1234.567] xdg_toplevel@14.configure(800, 600, array[4])" for the compositor's events.
+ToplevelLog readToplevelLog(const QString& log) {
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\[[\d.\s]+\]\s+(?:\{[^}]*\}\s*)?(->\s+)?(\w+@\d+)\.(\w+)\((.*)\)$)"));
+    ToplevelLog read;
+    QString surface, xdgSurface, toplevel;
+    std::map<QString, QSize> buffers;
+    QSize min, max;
+    bool mapped = false;
+    for (const QString& text : log.split(u'\n')) {
+        const QRegularExpressionMatch match = line.match(text.trimmed());
+        if (!match.hasMatch()) continue;
+        const bool request = !match.captured(1).isEmpty();
+        const QString object = match.captured(2), message = match.captured(3);
+        QStringList arguments = match.captured(4).split(QStringLiteral(", "));
+        for (QString& argument : arguments) argument.remove(QStringLiteral("new id "));
+        auto size = [&arguments](int at) {
+            return QSize(arguments.value(at).toInt(), arguments.value(at + 1).toInt());
+        };
+        if (request && message == u"get_xdg_surface" && xdgSurface.isEmpty()) {
+            xdgSurface = arguments.value(0);
+            surface = arguments.value(1);
+        } else if (request && object == xdgSurface && message == u"get_toplevel") {
+            toplevel = arguments.value(0);
+        } else if (request && object == toplevel && message == u"set_min_size") {
+            min = size(0);
+        } else if (request && object == toplevel && message == u"set_max_size") {
+            max = size(0);
+        } else if (!request && object == toplevel && message == u"configure") {
+            read.configured = size(0);
+        } else if (request && object == xdgSurface && message == u"set_window_geometry") {
+            read.geometry = size(2);
+        } else if (request && message == u"create_buffer") {
+            buffers[arguments.value(0)] = size(2);
+        } else if (request && object == surface && message == u"attach") {
+            if (!mapped) read.minAtMap = min, read.maxAtMap = max;
+            mapped = true;
+            read.frame = buffers[arguments.value(0)];
+        }
+    }
+    return read;
+}
+
+// Where a compositor sizes the window (weston's kiosk shell fills the screen with it), the window
+// takes the size given: every control keeps its place from the top left under the menu bar, and
+// the rest is the form's olive. Where the compositor leaves the size to the window (weston's
+// desktop), the window asks for the form's size as both its least and its greatest, and keeps it.
+TEST(OnWaylandCompositors, WindowTakesTheSizeGivenElseAsksForItsOwn) {
+    if (const auto tool = missingTool()) {
+        FAIL() << *tool << " is missing: scripts/test.sh installs what these tests need";
+    }
+    XScreen screen;
+    ASSERT_FALSE(screen.display().isEmpty()) << "Xvfb did not start:\n" << screen.log();
+    const QSize asked = clientSize + QSize(0, menuBarHeight);
+    // The pointer is kept in the screen's far corner, which no control of the game's reaches.
+    const QPoint corner(westonSize.width() - 1, westonSize.height() - 1);
+    const QRect pointer(westonSize.width() - 32, westonSize.height() - 32, 32, 32);
+
+    struct Run {
+        Shot shot;
+        ToplevelLog log;
+    };
+    // Runs the game on weston with the shell until the screen shows what is awaited, or for as
+    // long as the wait is allowed; the last shot and the log then.
+    auto run = [&](const QString& shell, const std::function<bool(const Run&)>& awaited) {
+        Compositor compositor(screen, shell);
+        EXPECT_TRUE(compositor.ready()) << "weston did not start; " << compositor.logs();
+        QTemporaryDir folder;
+        const QString logFile = folder.filePath(QStringLiteral("game.log"));
+        Child game;
+        QProcessEnvironment environment = compositor.clientEnvironment();
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+        game.setProcessEnvironment(environment);
+        game.setStandardErrorFile(logFile);
+        game.start(gamePath, {});
+        EXPECT_TRUE(game.waitForStarted());
+        Run last;
+        const bool seen = compositor.waitWhileRunning([&] {
+            compositor.pointAt(corner);
+            last = {compositor.shot(), readToplevelLog(QString::fromStdString(contents(logFile)))};
+            return awaited(last) || !stillRuns(game);
+        });
+        EXPECT_TRUE(seen && stillRuns(game))
+            << shell.toStdString() << ": the game or weston ended; " << compositor.logs();
+        stop(game);
+        return last;
+    };
+
+    const Run floating = run(QStringLiteral("desktop-shell.so"), [&](const Run& r) {
+        return r.shot.client().size() == clientSize && !r.shot.client().intersects(pointer);
+    });
+    // Weston leaves the title bar to the window, and the window's own is part of it.
+    EXPECT_EQ(floating.log.minAtMap, asked + QSize(0, titleBarHeight));
+    EXPECT_EQ(floating.log.maxAtMap, asked + QSize(0, titleBarHeight));
+    EXPECT_EQ(floating.log.configured, QSize(0, 0));
+    ASSERT_EQ(floating.shot.client().size(), clientSize);
+    const QImage form = floating.shot.clientArea();
+    form.save(QStringLiteral("wayland-floating.png"));
+
+    // Under the menu bar, down to the screen's bottom edge and across its width.
+    const QRect filled(0, menuBarHeight, westonSize.width(), westonSize.height() - menuBarHeight);
+    // How many pixels of the screen are neither where the form shows nor olive, but for the
+    // pointer.
+    auto notOlive = [&](const QImage& image) {
+        const QRect shown(filled.topLeft(), clientSize);
+        int count = 0;
+        for (int y = filled.top(); y <= filled.bottom(); ++y) {
+            for (int x = filled.left(); x <= filled.right(); ++x) {
+                count += !shown.contains(x, y) && !pointer.contains(x, y) &&
+                         (image.pixel(x, y) & 0xFFFFFF) != (olive & 0xFFFFFF);
+            }
+        }
+        return count;
+    };
+    const Run kiosk = run(QStringLiteral("kiosk-shell.so"), [&](const Run& r) {
+        return r.log.frame == westonSize && r.shot.image.size() == westonSize &&
+               notOlive(r.shot.image) == 0;
+    });
+    kiosk.shot.image.save(QStringLiteral("wayland-kiosk.png"));
+    EXPECT_EQ(kiosk.log.minAtMap, asked);
+    EXPECT_EQ(kiosk.log.maxAtMap, asked);
+    EXPECT_EQ(kiosk.log.configured, westonSize);
+    EXPECT_EQ(kiosk.log.geometry, westonSize);
+    EXPECT_EQ(kiosk.log.frame, westonSize);
+    ASSERT_EQ(kiosk.shot.image.size(), westonSize);
+    EXPECT_EQ(kiosk.shot.client(), filled) << "see wayland-kiosk.png";
+    EXPECT_EQ(notOlive(kiosk.shot.image), 0) << "see wayland-kiosk.png";
+    EXPECT_EQ(differingPixels(kiosk.shot.image.copy(QRect(filled.topLeft(), clientSize)), form), 0)
+        << "see wayland-kiosk.png and wayland-floating.png";
+}
+
 // How many pixels of the area are near the colour.
 int pixelsNear(const QImage& image, QRgb colour, int tolerance) {
     int count = 0;
@@ -524,6 +685,36 @@ TEST_F(OnWayland, KeysAndClicksPlayTheGame) {
     shot.image.save(QStringLiteral("wayland-menu.png"));
 
     EXPECT_TRUE(stillRuns(game)) << "the game ended: " << text(game.readAllStandardError());
+}
+
+// Where the compositor leaves the title bar to the window, the bar shows only what the form
+// allows, as on X: its icon, its caption and a close button, no minimise or maximise; the close
+// button ends the game.
+TEST_F(OnWayland, TitleBarOffersOnlyClose) {
+    const Shot idle = start(compositor->clientEnvironment());
+    ASSERT_EQ(idle.client().size(), clientSize)
+        << text(game.readAllStandardError()) << compositor->ended();
+    idle.image.save(QStringLiteral("wayland-title-bar.png"));
+    const QPoint barAt = idle.client().topLeft() - QPoint(0, menuBarHeight + titleBarHeight);
+    auto bar = [&](const QRect& place) { return idle.image.copy(place.translated(barAt)); };
+    // Its background, between the icon and the caption.
+    const QRgb background = idle.image.pixel(barAt + QPoint(60, titleBarHeight / 2));
+    auto marked = [&](const QRect& place) {
+        const QImage area = bar(place);
+        return area.width() * area.height() - pixelsNear(area, background, 0);
+    };
+    const QRect close(clientSize.width() - 26, 6, 18, 18);
+    // Where minimise and maximise stand beside close on a bar that offers them.
+    const QRect beside(close.left() - 46, 6, 41, 18);
+    const QRect caption(clientSize.width() / 2 - 40, 6, 80, 18);
+    EXPECT_GT(marked(close), 10) << "no close button; see wayland-title-bar.png";
+    EXPECT_GT(marked(caption), 10) << "no caption; see wayland-title-bar.png";
+    EXPECT_EQ(marked(beside), 0) << "buttons beside close; see wayland-title-bar.png";
+
+    compositor->click(barAt + close.center());
+    EXPECT_TRUE(game.waitForFinished(10000)) << "the close button did not end the game";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0) << text(game.readAllStandardError());
 }
 
 // A display number at which no X server answers: no server's socket or lock file is there. Xvfb

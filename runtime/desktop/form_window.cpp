@@ -1,13 +1,16 @@
 #include "form_window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -18,6 +21,8 @@
 #include "real_clock.h"
 #include "surface.h"
 #include "taskbar.h"
+#include "title_bar.h"
+#include "wayland_toplevel.h"
 
 namespace forms {
 namespace {
@@ -102,7 +107,14 @@ void FormWindow::setUpWindow() {
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (v.minButton != False) flags |= Qt::WindowMinimizeButtonHint;
     if (v.maxButton != False && !fixedBorder(v.borderStyle)) flags |= Qt::WindowMaximizeButtonHint;
-    if (v.borderStyle == 0) flags = Qt::Window | Qt::FramelessWindowHint;
+    if (v.borderStyle != 0 && QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // Qt's own title bar on Wayland offers minimise and maximise whatever the form allows:
+        // where the compositor leaves the title bar to the window, it is the window's own. (With
+        // the other hints, Qt would drop FramelessWindowHint.)
+        titleBar_ = new TitleBar(*this);
+        titleBar_->hide();
+    }
+    if (v.borderStyle == 0 || titleBar_ != nullptr) flags = Qt::Window | Qt::FramelessWindowHint;
     setWindowFlags(flags);
     layout()->setSizeConstraint(fixedBorder(v.borderStyle) ? QLayout::SetFixedSize
                                                            : QLayout::SetMinimumSize);
@@ -229,6 +241,65 @@ void FormWindow::apply(const Control& control) {
         case ControlClass::Timer:
             break;
     }
+}
+
+void FormWindow::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (!visible) return;
+    // Only now has the window its toplevel, to ask the compositor about.
+    if (titleBar_ != nullptr && !compositorTitleBar_) {
+        compositorTitleBar_ =
+            std::make_unique<CompositorTitleBar>(*windowHandle(), [this](bool drawn) {
+                compositorDrawsTitleBar_ = drawn;
+                placeTitleBar();
+            });
+    }
+    if (!sizedByCompositor_) letCompositorSize();
+}
+
+// A Wayland compositor that maximizes or tiles a window, or fills the screen with it, gives it a
+// size to take; but Qt clamps that size to the window's maximum, and a fixed window would stay
+// small amid black. So on Wayland the window's own maximum is lifted, and the compositor is
+// still told the window's least size as also the greatest it asks for: where it leaves the size
+// to the window, the window keeps that size, and floats where fixed windows float. Done once the
+// window has its toplevel and before its first frame, with which the compositor takes these
+// sizes, and again whenever Qt tells the compositor sizes of its own.
+void FormWindow::letCompositorSize() {
+    QWindow* handle = windowHandle();
+    if (handle == nullptr) return;
+    if (!sizedByCompositor_) {
+        if (layout()->sizeConstraint() != QLayout::SetFixedSize || !hasXdgToplevel(*handle)) return;
+        sizedByCompositor_ = true;
+        layout()->setSizeConstraint(QLayout::SetMinimumSize);
+        // Qt tells the compositor of this change: the sizes are told again after it.
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    layout()->activate();
+    askCompositorForSize(*handle, minimumSize());
+}
+
+// The window's own title bar shows where the compositor draws none, but not over a window that
+// fills the screen, which has no title bar anywhere.
+void FormWindow::placeTitleBar() {
+    if (titleBar_ == nullptr) return;
+    const bool shown = !compositorDrawsTitleBar_ && !isFullScreen();
+    titleBar_->setGeometry(0, 0, width(), TitleBar::barHeight);
+    if (shown == !titleBar_->isHidden()) return;
+    titleBar_->setVisible(shown);
+    titleBar_->raise();
+    setContentsMargins(0, shown ? TitleBar::barHeight : 0, 0, 0);
+    // Qt tells the compositor the window's new least size.
+    letCompositorSize();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (titleBar_ != nullptr) titleBar_->setGeometry(0, 0, width(), TitleBar::barHeight);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) placeTitleBar();
 }
 
 void FormWindow::showEvent(QShowEvent* event) {

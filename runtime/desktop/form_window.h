@@ -1,9 +1,10 @@
 // The top-level window that shows a form.
 //
 // It holds the menu bar and, below it, the client area of exactly the form's ClientWidth and
-// ClientHeight. Labels, pictures and lines are painted on their container's surface; buttons
-// and frames are child widgets. After every event the runtime delivers, the window brings its
-// widgets up to date and schedules repaints of just the rectangles that changed.
+// ClientHeight; on Wayland, where the compositor draws no title bar, its own above them. Labels,
+// pictures and lines are painted on their container's surface; buttons and frames are child
+// widgets. After every event the runtime delivers, the window brings its widgets up to date and
+// schedules repaints of just the rectangles that changed.
 #pragma once
 
 #include <QRect>
@@ -23,9 +24,11 @@ class QMenuBar;
 namespace forms {
 
 class CommandButton;
+class CompositorTitleBar;
 class FormMenus;
 class RealClock;
 class Surface;
+class TitleBar;
 
 class FormWindow : public QWidget, private AccessObserver {
 public:
@@ -44,8 +47,12 @@ public:
     // Applies every property written since the last call; the runtime calls it after each event.
     void sync();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void propertyWritten(const Control& control, Property property) override;
@@ -55,6 +62,8 @@ private:
     void orderTabs();
     void apply(const Control& control);
     void focusFirstButton();
+    void letCompositorSize();
+    void placeTitleBar();
 
     Runtime& runtime_;
     RealClock* clock_;
@@ -69,6 +78,10 @@ private:
     std::vector<const Control*> tabOrder_;
     std::set<const Control*> changed_;
     bool focused_ = false;
+    bool sizedByCompositor_ = false;  // on Wayland, with the form's size asked of the compositor
+    TitleBar* titleBar_ = nullptr;    // on Wayland, shown where the compositor draws none
+    std::unique_ptr<CompositorTitleBar> compositorTitleBar_;
+    bool compositorDrawsTitleBar_ = false;
 };
 
 }  // namespace forms
