@@ -711,8 +711,15 @@ TEST_F(OnWayland, TitleBarOffersOnlyClose) {
     EXPECT_GT(marked(caption), 10) << "no caption; see wayland-title-bar.png";
     EXPECT_EQ(marked(beside), 0) << "buttons beside close; see wayland-title-bar.png";
 
-    compositor->click(barAt + close.center());
-    EXPECT_TRUE(game.waitForFinished(10000)) << "the close button did not end the game";
+    // Clicked again while the game runs: under load weston may pass the click on before the
+    // pointer's move, and the press then lands beside the button.
+    const QDeadlineTimer deadline(10s);
+    bool ended = false;
+    while (!ended && !deadline.hasExpired()) {
+        compositor->click(barAt + close.center());
+        ended = game.waitForFinished(int(std::min<qint64>(1000, deadline.remainingTime())));
+    }
+    EXPECT_TRUE(ended) << "the close button did not end the game";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0) << text(game.readAllStandardError());
 }
