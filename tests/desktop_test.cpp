@@ -806,7 +806,10 @@ std::string nestedMenus() {
     std::string text = "Form Menus\n  ClientWidth = 1500\n  ClientHeight = 1500\n";
     for (std::size_t level = 1; level <= maxDepth; ++level) {
         const std::string indent(2 * level, ' ');
-        const std::string name = "M" + std::to_string(level);
+        // Appended, not "M" + std::to_string(level): GCC 12 at -O3 takes that prepend for an
+        // overlapping copy and warns (-Wrestrict) where nothing overlaps.
+        std::string name = "M";
+        name += std::to_string(level);
         text += indent + "Menu " + name + "\n" + indent + "  Caption = \"" + name + "\"\n";
     }
     return text;
