@@ -326,6 +326,56 @@ TEST_F(DemoWindow, FocusStartsAtTheFirstEnabledButtonAndFollowsTabIndex) {
     EXPECT_EQ(QApplication::focusWidget(), &button("Open"));
 }
 
+// A form whose first button in TabIndex order sits in a disabled frame, (10, 10) 100 x 50 with
+// its button at (20, 30). The third in TabIndex order is made first: Qt's own first focus, which
+// follows the order the buttons were made in, would fall on it.
+constexpr std::string_view disabledFrameDefinition =
+    "Form Focus\n"
+    "  ClientWidth = 3000\n"
+    "  ClientHeight = 1500\n"
+    "  CommandButton Third\n"
+    "    Left = 1800\n"
+    "    Top = 900\n"
+    "    Width = 900\n"
+    "    Height = 375\n"
+    "    TabIndex = 2\n"
+    "  Frame Off\n"
+    "    Left = 150\n"
+    "    Top = 150\n"
+    "    Width = 1500\n"
+    "    Height = 750\n"
+    "    Enabled = False\n"
+    "    CommandButton Inside\n"
+    "      Left = 150\n"
+    "      Top = 300\n"
+    "      Width = 900\n"
+    "      Height = 375\n"
+    "      TabIndex = 0\n"
+    "  CommandButton Second\n"
+    "    Left = 1800\n"
+    "    Top = 300\n"
+    "    Width = 900\n"
+    "    Height = 375\n"
+    "    TabIndex = 1\n";
+
+// A button in a disabled frame cannot take the focus, though it is enabled itself: the first
+// focus goes to the next button in TabIndex order, and Tab passes over it too.
+TEST(FirstFocus, PassesOverAButtonInADisabledFrame) {
+    Runtime runtime{forms::ProgramDescription{disabledFrameDefinition, {}, {}}};
+    forms::FormWindow window{runtime};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto* second = window.findChild<QPushButton*>(QStringLiteral("Second"));
+    const auto* third = window.findChild<QPushButton*>(QStringLiteral("Third"));
+    ASSERT_TRUE(second != nullptr && third != nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), third);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
 struct AccessKeyCase {
     const char* what;
     int key;
