@@ -815,6 +815,17 @@ TEST(ClientArea, StaysWithinReach) {
     EXPECT_EQ(clientSize("-600", "-2147483648"), QSize(0, 0));
 }
 
+// A sizable window opens at its form's size, however small: it may grow, but never asks to.
+TEST(ClientArea, SizableFormOpensAtItsOwnSize) {
+    Runtime runtime{forms::ProgramDescription{
+        "Form Small\n  BorderStyle = 2\n  ClientWidth = 750\n  ClientHeight = 450\n", {}, {}}};
+    forms::FormWindow window{runtime};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.clientArea().size(), QSize(50, 30));
+    EXPECT_EQ(window.size(), QSize(50, 30));
+}
+
 // A picture stretched past a screen's size is made only for the part that shows.
 TEST_F(FarWindow, StretchesOnlyWhatShowsOfAGiantPicture) {
     forms::PictureCache pictures(runtime);

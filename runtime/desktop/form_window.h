@@ -1,9 +1,10 @@
 // The top-level window that shows a form.
 //
-// It holds the menu bar and, below it, the client area of exactly the form's ClientWidth and
-// ClientHeight. Labels, pictures and lines are painted on their container's surface; buttons
-// and frames are child widgets. After every event the runtime delivers, the window brings its
-// widgets up to date and schedules repaints of just the rectangles that changed.
+// It holds the menu bar and, below it, the client area: at least the form's ClientWidth by
+// ClientHeight, and larger when a window manager forces the window larger. Labels, pictures and
+// lines are painted on their container's surface; buttons and frames are child widgets. After every
+// event the runtime delivers, the window brings its widgets up to date and schedules repaints of
+// just the rectangles that changed.
 #pragma once
 
 #include <QRect>
