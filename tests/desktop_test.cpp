@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -325,6 +326,56 @@ TEST_F(DemoWindow, FocusStartsAtTheFirstEnabledButtonAndFollowsTabIndex) {
     EXPECT_EQ(QApplication::focusWidget(), &button("Open"));
 }
 
+// A form whose first button in TabIndex order sits in a disabled frame, (10, 10) 100 x 50 with
+// its button at (20, 30). The third in TabIndex order is made first: Qt's own first focus, which
+// follows the order the buttons were made in, would fall on it.
+constexpr std::string_view disabledFrameDefinition =
+    "Form Focus\n"
+    "  ClientWidth = 3000\n"
+    "  ClientHeight = 1500\n"
+    "  CommandButton Third\n"
+    "    Left = 1800\n"
+    "    Top = 900\n"
+    "    Width = 900\n"
+    "    Height = 375\n"
+    "    TabIndex = 2\n"
+    "  Frame Off\n"
+    "    Left = 150\n"
+    "    Top = 150\n"
+    "    Width = 1500\n"
+    "    Height = 750\n"
+    "    Enabled = False\n"
+    "    CommandButton Inside\n"
+    "      Left = 150\n"
+    "      Top = 300\n"
+    "      Width = 900\n"
+    "      Height = 375\n"
+    "      TabIndex = 0\n"
+    "  CommandButton Second\n"
+    "    Left = 1800\n"
+    "    Top = 300\n"
+    "    Width = 900\n"
+    "    Height = 375\n"
+    "    TabIndex = 1\n";
+
+// A button in a disabled frame cannot take the focus, though it is enabled itself: the first
+// focus goes to the next button in TabIndex order, and Tab passes over it too.
+TEST(FirstFocus, PassesOverAButtonInADisabledFrame) {
+    Runtime runtime{forms::ProgramDescription{disabledFrameDefinition, {}, {}}};
+    forms::FormWindow window{runtime};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto* second = window.findChild<QPushButton*>(QStringLiteral("Second"));
+    const auto* third = window.findChild<QPushButton*>(QStringLiteral("Third"));
+    ASSERT_TRUE(second != nullptr && third != nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), third);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
 struct AccessKeyCase {
     const char* what;
     int key;
@@ -499,6 +550,128 @@ TEST_F(DemoWindow, CustomCursorKeepsItsHotSpot) {
     EXPECT_EQ(window.clientArea().cursor().pixmap().size(), QSize(16, 16));
 }
 
+// A slanting line on a white form 60 x 60 pixels, its ends in pixels.
+struct SlantCase {
+    const char* what;
+    QPoint from, to;
+};
+
+void PrintTo(const SlantCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SlantingLine : public ::testing::TestWithParam<SlantCase> {
+protected:
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    static std::string definition() {
+        const SlantCase& c = GetParam();
+        auto twips = [](int pixels) { return std::to_string(pixels * 15); };
+        return "Form Slant\n  ClientWidth = 900\n  ClientHeight = 900\n"
+               "  BackColor = &H00FFFFFF&\n  Line Rule\n    X1 = " +
+               twips(c.from.x()) + "\n    Y1 = " + twips(c.from.y()) +
+               "\n    X2 = " + twips(c.to.x()) + "\n    Y2 = " + twips(c.to.y()) +
+               "\n    BorderColor = &H00FF0000&\n";
+    }
+
+    // The client area as a screen of that many device pixels to a pixel of the form paints it.
+    QImage paintedAt(qreal ratio) {
+        QImage image((QSizeF(window.clientArea().size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        window.clientArea().render(&image);
+        return image;
+    }
+
+    // Where the middle of device pixel (x, y) stands from the line, in pixels of the form:
+    // along it from the middle of its first end pixel, and how far to either side. The line
+    // runs from the middle of one end pixel to the middle of the other.
+    struct Offset {
+        double along, across, length;
+    };
+    static Offset offset(int x, int y, qreal ratio) {
+        const QPointF half(0.5, 0.5);
+        const QPointF from = QPointF(GetParam().from) + half;
+        const QPointF to = QPointF(GetParam().to) + half;
+        const QPointF p = (QPointF(x, y) + half) / ratio - from;
+        const QPointF d = to - from;
+        const double length = std::hypot(d.x(), d.y());
+        return {QPointF::dotProduct(p, d) / length,
+                std::abs(p.x() * d.y() - p.y() * d.x()) / length, length};
+    }
+
+    const std::string text = definition();
+    Runtime runtime{forms::ProgramDescription{text, {}, {}}};
+    forms::FormWindow window{runtime};
+};
+
+// One to one, a slanting line is one pixel thick: one pixel in each column it crosses (or each
+// row, when steep), from one end pixel to the other, each less than a pixel from the line.
+TEST_P(SlantingLine, OneToOneIsOnePixelThick) {
+    const QImage image = paintedAt(1);
+    const QPoint d = GetParam().to - GetParam().from;
+    int shown = 0;
+    int astray = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::blue)) continue;
+            ++shown;
+            const Offset o = offset(x, y, 1);
+            astray += o.across >= 1 || o.along < -0.5 || o.along > o.length + 0.5;
+        }
+    }
+    EXPECT_EQ(shown, std::max(std::abs(d.x()), std::abs(d.y())) + 1);
+    EXPECT_EQ(astray, 0);
+    EXPECT_EQ(image.pixelColor(GetParam().from), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(GetParam().to), QColor(Qt::blue));
+}
+
+// On a denser screen a slanting line is still one pixel of the form thick, through the middles
+// of its end pixels: every device pixel whose middle lies within 0.4 of a pixel of the form of
+// the line is painted, and none beyond half a pixel (its square ends reach half a pixel past
+// the end pixels' middles). A pen one device pixel wide leaves gaps; a line along the pixels'
+// corners, half a pixel up and left of their middles, strays.
+TEST_P(SlantingLine, OnADenserScreenIsOnePixelOfTheFormThick) {
+    // Within r of the line, its square ends included; 1e-9 for a middle on the pen's edge.
+    const auto within = [](const Offset& o, double r) {
+        r += 1e-9;
+        return o.across <= r && o.along >= -r && o.along <= o.length + r;
+    };
+    for (const qreal ratio : {2.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        const QImage image = paintedAt(ratio);
+        int gaps = 0;
+        int astray = 0;
+        std::string first;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool painted = image.pixelColor(x, y) == QColor(Qt::blue);
+                const Offset o = offset(x, y, ratio);
+                const bool gap = !painted && within(o, 0.4);
+                const bool stray = painted && !within(o, 0.5);
+                if ((gap || stray) && first.empty()) {
+                    first = std::to_string(x) + "," + std::to_string(y);
+                }
+                gaps += gap;
+                astray += stray;
+            }
+        }
+        EXPECT_EQ(gaps, 0) << "first wrong device pixel at " << first;
+        EXPECT_EQ(astray, 0) << "first wrong device pixel at " << first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slopes, SlantingLine,
+                         ::testing::Values(SlantCase{"Falling", {10, 10}, {40, 40}},
+                                           SlantCase{"Rising", {10, 50}, {50, 10}},
+                                           SlantCase{"Backwards", {40, 40}, {10, 10}},
+                                           SlantCase{"Shallow", {5, 10}, {55, 35}},
+                                           SlantCase{"Steep", {10, 5}, {35, 55}},
+                                           SlantCase{"Odd", {3, 7}, {50, 20}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 struct FarPlace {
     const char* what;
     forms::Single twips;
@@ -640,6 +813,17 @@ TEST(ClientArea, StaysWithinReach) {
     };
     EXPECT_EQ(clientSize("2147483647", "300"), QSize(8192, 20));
     EXPECT_EQ(clientSize("-600", "-2147483648"), QSize(0, 0));
+}
+
+// A sizable window opens at its form's size, however small: it may grow, but never asks to.
+TEST(ClientArea, SizableFormOpensAtItsOwnSize) {
+    Runtime runtime{forms::ProgramDescription{
+        "Form Small\n  BorderStyle = 2\n  ClientWidth = 750\n  ClientHeight = 450\n", {}, {}}};
+    forms::FormWindow window{runtime};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.clientArea().size(), QSize(50, 30));
+    EXPECT_EQ(window.size(), QSize(50, 30));
 }
 
 // A picture stretched past a screen's size is made only for the part that shows.
@@ -807,7 +991,10 @@ std::string nestedMenus() {
     std::string text = "Form Menus\n  ClientWidth = 1500\n  ClientHeight = 1500\n";
     for (std::size_t level = 1; level <= maxDepth; ++level) {
         const std::string indent(2 * level, ' ');
-        const std::string name = "M" + std::to_string(level);
+        // Appended, not "M" + std::to_string(level): GCC 12 at -O3 takes that prepend for an
+        // overlapping copy and warns (-Wrestrict) where nothing overlaps.
+        std::string name = "M";
+        name += std::to_string(level);
         text += indent + "Menu " + name + "\n" + indent + "  Caption = \"" + name + "\"\n";
     }
     return text;

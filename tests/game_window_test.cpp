@@ -24,6 +24,7 @@
 #include "field.h"
 #include "form_window.h"
 #include "game_fixture.h"
+#include "look.h"
 #include "surface.h"
 
 // Places and sizes print as numbers when a check fails.
@@ -242,6 +243,110 @@ TEST_F(GameWindow, HelpBoxCoversTheScoreAndCloses) {
     QTest::mouseClick(window.findChild<QPushButton*>("Command3"), Qt::LeftButton);
     EXPECT_EQ(v("Frame1").visible, forms::False);
     EXPECT_EQ(scoreArea(), shown);
+}
+
+// The open help box as its own surface paints it, without the close button, on a screen of that
+// many device pixels to a pixel of the form.
+class HelpBox : public GameWindow {
+protected:
+    void SetUp() override {
+        GameWindow::SetUp();
+        QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        ASSERT_EQ(v("Frame1").visible, forms::True);
+        box = window.findChild<forms::Surface*>("Frame1");
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->size(), QSize(209, 97));
+    }
+
+    QImage boxAt(qreal ratio) {
+        QImage image((QSizeF(box->size()) * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        box->render(&image, {}, {}, QWidget::DrawWindowBackground);
+        return image;
+    }
+
+    // D for the border's shadow colour, L for its light colour, B for the box's olive, and ?
+    // for anything else: the caption, the rules' label.
+    char kind(QRgb pixel) const {
+        if (pixel == box->palette().color(QPalette::Dark).rgb()) return 'D';
+        if (pixel == box->palette().color(QPalette::Light).rgb()) return 'L';
+        return pixel == olive.rgb() ? 'B' : '?';
+    }
+
+    forms::Surface* box = nullptr;
+};
+
+// The help box's etched border: a shadow line with a light line just inside it along the top
+// and left, and just outside it along the right and bottom. The top runs through the middle of
+// the caption, which stands 8 pixels in and breaks the line with 2 pixels blank either side.
+TEST_F(HelpBox, BorderIsEtched) {
+    const QImage image = boxAt(1);
+    const int w = image.width();
+    const int h = image.height();
+    const QFontMetrics metrics(forms::fontOf(v("Frame1")));
+    const int top = metrics.height() / 2;
+    const int captionEnd = 8 + metrics.horizontalAdvance(QStringLiteral("Kestrune!!!")) + 2;
+    // Each edge from outside in, away from the corners: where it runs and what it shows.
+    struct Edge {
+        const char* name;
+        QPoint outer, inward, along;
+        int from, to;
+        std::string profile;
+    };
+    const std::vector<Edge> edges{
+        {"left", {0, 0}, {1, 0}, {0, 1}, top + 2, h - 3, "DLB"},
+        {"right", {w - 1, 0}, {-1, 0}, {0, 1}, top + 2, h - 3, "LDB"},
+        {"bottom", {0, h - 1}, {0, -1}, {1, 0}, 2, w - 3, "LDB"},
+        {"top left of the caption", {0, top - 1}, {0, 1}, {1, 0}, 2, 5, "BDLB"},
+        {"top right of the caption", {0, top - 1}, {0, 1}, {1, 0}, captionEnd, w - 3, "BDLB"},
+    };
+    for (const Edge& edge : edges) {
+        int bad = 0;
+        std::string first;
+        for (int i = edge.from; i <= edge.to; ++i) {
+            std::string profile;
+            for (int depth = 0; depth < int(edge.profile.size()); ++depth) {
+                profile += kind(image.pixel(edge.outer + i * edge.along + depth * edge.inward));
+            }
+            if (profile == edge.profile) continue;
+            if (first.empty()) first = std::to_string(i) + ": " + profile;
+            ++bad;
+        }
+        EXPECT_EQ(bad, 0) << edge.name << " edge, first at " << first;
+    }
+}
+
+// On a screen of twice the density the help box is the box painted one to one, doubled: its
+// border lines are a pixel of the form thick and stand where they do one to one. Only text is
+// drawn afresh at the finer scale, so what lies within two pixels of it is left out.
+TEST_F(HelpBox, AtTwiceTheDensityIsTheBoxDoubled) {
+    const QImage once = boxAt(1);
+    const QImage twice = boxAt(2);
+    ASSERT_EQ(twice.size(), once.size() * 2);
+    int compared = 0;  // pixels of the border
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < once.height(); ++y) {
+        for (int x = 0; x < once.width(); ++x) {
+            bool nearText = false;
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const QPoint p(x + dx, y + dy);
+                    nearText = nearText || (once.rect().contains(p) && kind(once.pixel(p)) == '?');
+                }
+            }
+            if (nearText) continue;
+            compared += kind(once.pixel(x, y)) != 'B';
+            for (const QPoint quarter : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                if (twice.pixel(2 * QPoint(x, y) + quarter) == once.pixel(x, y)) continue;
+                if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
+                ++differing;
+            }
+        }
+    }
+    // Most of the border was compared: its two lines round the box, but where the caption is.
+    EXPECT_GT(compared, 2 * (2 * once.height() + once.width()) * 3 / 4) << compared;
+    EXPECT_EQ(differing, 0) << "first at " << first;
 }
 
 // In a game the field shows the sky, the hero in column 0 and the objects on their cells; a

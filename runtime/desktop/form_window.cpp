@@ -78,7 +78,8 @@ FormWindow::FormWindow(Runtime& runtime, RealClock* clock)
     // would, and every control keeps its place from its top left.
     client_->setMinimumSize(clientSide(form.values().clientWidth),
                             clientSide(form.values().clientHeight));
-    // Grows without asking to: a window that asks for room to spare opens larger than its form.
+    // Grows with a window forced larger, as Fixed would not, but never asks for room: were it
+    // Expanding, Qt would open a sizable window at 200 x 100 at least, larger than a small form.
     client_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     layout->addWidget(client_);
     surfaces_[&form] = client_;

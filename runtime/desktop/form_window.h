@@ -1,7 +1,8 @@
 // The top-level window that shows a form.
 //
-// It holds the menu bar and, below it, the client area of exactly the form's ClientWidth and
-// ClientHeight; on Wayland, where the compositor draws no title bar, its own above them. Labels,
+// It holds the menu bar and, below it, the client area: at least the form's ClientWidth by
+// ClientHeight, and larger when a window manager or compositor makes the window larger. On
+// Wayland, where the compositor draws no title bar, the window's own stands above them. Labels,
 // pictures and lines are painted on their container's surface; buttons and frames are child
 // widgets. After every event the runtime delivers, the window brings its widgets up to date and
 // schedules repaints of just the rectangles that changed.
