@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegion>
 #include <QSet>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -28,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "budget_cache.h"
 #include "command_button.h"
 #include "cursor_file.h"
 #include "definition_reader.h"
@@ -648,14 +651,16 @@ TEST_F(FarWindow, StretchesOnlyWhatShowsOfAGiantPicture) {
     const QSize giant(60000, 60000);
     for (const auto& [shows, colour] : {std::pair{QRect(1000, 100, 20, 10), QColor(Qt::blue)},
                                         {QRect(59000, 59000, 20, 10), QColor(Qt::green)}}) {
-        const auto [pixmap, at] = pictures.scaled("two.bmp", giant, shows);
+        const auto pieces = pictures.scaled("two.bmp", giant, shows);
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto& [pixmap, at] = pieces.front();
         EXPECT_EQ(at, shows.topLeft());
         ASSERT_EQ(pixmap.size(), shows.size());
         EXPECT_EQ(pixmap.toImage().pixelColor(10, 5), colour);
     }
-    EXPECT_EQ(pictures.scaled("two.bmp", giant, QRect(59990, 59990, 50, 50)).pixmap.size(),
+    EXPECT_EQ(pictures.scaled("two.bmp", giant, QRect(59990, 59990, 50, 50)).front().pixmap.size(),
               QSize(10, 10));
-    EXPECT_TRUE(pictures.scaled("two.bmp", giant, QRect(70000, 0, 10, 10)).pixmap.isNull());
+    EXPECT_TRUE(pictures.scaled("two.bmp", giant, QRect(70000, 0, 10, 10)).empty());
 }
 
 // Twips become pixels at 15 a pixel, negative places included, and font points become
@@ -879,6 +884,160 @@ TEST(FullWindowMenus, OpenDownToTheDeepestItem) {
         return std::ranges::all_of(opened,
                                    [&log](const QMenu* m) { return log.painted.contains(m); });
     }));
+}
+
+// A store within a budget of bytes never holds more than the budget, lets the values used
+// longest ago go first, and keeps none that would take the whole budget alone.
+TEST(BudgetCache, HoldsNoMoreThanItsBudget) {
+    forms::BudgetCache<int, int> cache(100);
+    cache.keep(1, 10, 40);
+    cache.keep(2, 20, 40);
+    ASSERT_NE(cache.find(1), nullptr);  // 1 is now used more recently than 2
+    cache.keep(3, 30, 40);
+    EXPECT_EQ(cache.bytes(), 80u);
+    EXPECT_EQ(cache.find(2), nullptr);
+    ASSERT_NE(cache.find(1), nullptr);
+    EXPECT_EQ(*cache.find(1), 10);
+    EXPECT_EQ(*cache.find(3), 30);
+    cache.keep(4, 40, 101);
+    EXPECT_EQ(cache.find(4), nullptr);
+    EXPECT_EQ(cache.bytes(), 80u);
+    cache.keep(5, 50, 100);
+    EXPECT_EQ(cache.bytes(), 100u);
+    EXPECT_EQ(cache.find(1), nullptr);
+}
+
+std::string pixelPlace(int left, int top, int width, int height) {
+    return "    Left = " + twips(std::size_t(left)) + "\n    Top = " + twips(std::size_t(top)) +
+           "\n    Width = " + twips(std::size_t(width)) +
+           "\n    Height = " + twips(std::size_t(height)) + "\n";
+}
+
+std::string imageAt(const std::string& name, int left, int top, int width, int height) {
+    return "  Image " + name + "\n" + pixelPlace(left, top, width, height) +
+           "    Picture = \"two.bmp\"\n    Stretch = True\n";
+}
+
+std::string labelAt(const std::string& name, int left, int top, int width, int height,
+                    const std::string& caption = "") {
+    return "  Label " + name + "\n" + pixelPlace(left, top, width, height) + "    Caption = \"" +
+           caption + "\"\n    BackColor = &H00000000&\n    ForeColor = &H00FFFFFF&\n";
+}
+
+// A form's client area painted on a surface of its own, with a picture cache of its own.
+class PaintedSurface {
+public:
+    explicit PaintedSurface(const std::string& controls,
+                            std::size_t stretchedBudget = forms::PictureCache::stretchedBudget)
+        : definition_("Form Painted\n  ClientWidth = 4500\n  ClientHeight = 3000\n" + controls),
+          runtime_{forms::ProgramDescription{definition_, {{"two.bmp", view(twoColourBmp())}}, {}}},
+          pictures_(runtime_, forms::PictureCache::decodedBudget, stretchedBudget),
+          surface_(runtime_.form().window(), pictures_, nullptr) {
+        surface_.resize(300, 200);
+    }
+
+    QImage paint() { return surface_.grab().toImage(); }
+    Runtime& runtime() { return runtime_; }
+    forms::PictureCache& pictures() { return pictures_; }
+
+private:
+    std::string definition_;
+    Runtime runtime_;
+    forms::PictureCache pictures_;
+    forms::Surface surface_;
+};
+
+constexpr std::size_t bytesOfRgb32(int width, int height) {
+    return std::size_t(width) * std::size_t(height) * 4;
+}
+
+// A picture wholly behind a label, or behind an opaque picture, is not stretched at all; once
+// it comes out, it is.
+TEST(PaintedPictures, HiddenOnesAreNotStretched) {
+    PaintedSurface form(labelAt("Front", 0, 0, 100, 100) + imageAt("Covered", 10, 10, 30, 10) +
+                        imageAt("Cover", 150, 0, 40, 20) + imageAt("Behind", 160, 5, 20, 10));
+    form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), bytesOfRgb32(40, 20));
+
+    form.runtime().form().control("Front").setLeft(200 * 15);
+    form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), bytesOfRgb32(40, 20) + bytesOfRgb32(30, 10));
+}
+
+// A large picture of which only a sliver shows is drawn in pieces, and no whole copy is made
+// of it for that sliver; the pieces show the picture as it stands.
+TEST(PaintedPictures, SliversAreDrawnInPieces) {
+    // 280 x 180, blue on the left and green on the right; all but its right and bottom edges,
+    // 8 pixels wide, behind a label.
+    PaintedSurface form(labelAt("Front", 10, 10, 272, 172) + imageAt("Large", 10, 10, 280, 180));
+    const QImage image = form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), 0u);
+    EXPECT_EQ(image.pixelColor(285, 100), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(20, 186), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::black));
+
+    form.runtime().form().control("Front").setVisible(forms::False);
+    form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), bytesOfRgb32(280, 180));
+}
+
+// Stretched copies of a picture at ever new sizes never hold more than the budget, and a copy
+// used at every paint stays kept while others come and go.
+TEST(PaintedPictures, StretchedCopiesStayWithinTheBudget) {
+    const std::size_t budget = bytesOfRgb32(100, 100);
+    PaintedSurface form("", budget);
+    forms::PictureCache& pictures = form.pictures();
+    auto copy = [&pictures](int side) {
+        const auto pieces = pictures.scaled("two.bmp", {side, side}, QRect(0, 0, side, side));
+        return pieces.size() == 1 ? pieces.front().pixmap.cacheKey() : 0;
+    };
+    const qint64 steady = copy(50);
+    for (int side = 10; side <= 60; ++side) {
+        EXPECT_NE(copy(side), 0) << side;
+        EXPECT_LE(pictures.stretchedBytes(), budget) << side;
+        EXPECT_EQ(copy(50), steady) << side;
+    }
+}
+
+// A picture file is decoded once, however many pictures show it and however often they are
+// painted, whole, in pieces or past a screen's size.
+TEST(PaintedPictures, EachFileIsDecodedOnce) {
+    PaintedSurface form(imageAt("Small", 0, 0, 20, 20) + imageAt("Large", 0, 0, 280, 180));
+    form.paint();
+    const qint64 decoded = form.pictures().image("two.bmp").cacheKey();
+    form.paint();
+    form.pictures().scaled("two.bmp", {60000, 60000}, QRect(0, 0, 10, 10));
+    form.pictures().scaled("two.bmp", {290, 190}, QRect(0, 0, 1, 1));
+    EXPECT_EQ(form.pictures().image("two.bmp").cacheKey(), decoded);
+    EXPECT_EQ(form.pictures().decodedBytes(),
+              std::size_t(forms::decodePicture(view(twoColourBmp())).sizeInBytes()));
+}
+
+// A label draws the lines its place shows of even the longest caption just as it would if it
+// laid out the whole caption, at each alignment and down to the last line that shows.
+TEST(PaintedLabels, LongCaptionsShowAsWhole) {
+    std::string caption;
+    for (int word = 0; caption.size() < 4000; ++word) caption += "w" + std::to_string(word) + " ";
+    for (const char* alignment : {"0", "1", "2"}) {
+        const QRect place(5, 5, 97, 53);
+        PaintedSurface form(
+            labelAt("Long", place.x(), place.y(), place.width(), place.height(), caption) +
+            "    Alignment = " + alignment + "\n");
+        const QImage painted = form.paint();
+
+        QImage expected(painted.size(), painted.format());
+        expected.fill(forms::defaultBackColor());
+        QPainter painter(&expected);
+        painter.fillRect(place, Qt::black);
+        painter.setFont(forms::defaultFont());
+        painter.setPen(Qt::white);
+        const int flags =
+            std::array{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}[std::stoi(alignment)];
+        painter.drawText(place, flags | Qt::AlignTop | Qt::TextWordWrap,
+                         QString::fromStdString(caption));
+        painter.end();
+        EXPECT_EQ(painted, expected) << alignment;
+    }
 }
 
 // The process ends with the status and the one stderr line each way out calls for.

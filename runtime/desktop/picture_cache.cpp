@@ -2,10 +2,37 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+
 #include "look.h"
 #include "runtime.h"
 
 namespace forms {
+namespace {
+
+// Stretched copies up to this many pixels are always made whole: a copy costs little more than
+// a piece, and the game's moving pictures, 33 x 33, keep the look of a whole copy even in the
+// step where they first come out from behind the margin.
+constexpr qint64 smallCopy = qint64{128} * 128;
+
+qint64 area(const QRect& rect) {
+    return qint64(rect.width()) * rect.height();
+}
+
+qint64 area(const QRegion& region) {
+    qint64 sum = 0;
+    for (const QRect& rect : region) sum += area(rect);
+    return sum;
+}
+
+// What an image costs to keep; an unknown or undecodable picture is kept too, at a token cost,
+// so that it is not tried again at every paint.
+std::size_t costOf(const QImage& image) {
+    return std::max<std::size_t>(std::size_t(image.sizeInBytes()), 64);
+}
+
+}  // namespace
 
 QByteArray bytesOf(std::string_view data) {
     return QByteArray::fromRawData(data.data(), qsizetype(data.size()));
@@ -21,47 +48,60 @@ QImage decodePicture(std::string_view file) {
     return QImage::fromData(bytesOf(file), format);
 }
 
-QImage PictureCache::image(const std::string& name) const {
-    return decodePicture(runtime_.picture(name));
+QImage PictureCache::image(const std::string& name) {
+    if (const QImage* kept = decoded_.find(name)) return *kept;
+    QImage decoded = decodePicture(runtime_.picture(name));
+    decoded_.keep(name, decoded, costOf(decoded));
+    return decoded;
 }
 
-PictureCache::Stretched PictureCache::scaled(const std::string& name, QSize size,
-                                             const QRect& shows) {
-    if (name.empty() || size.isEmpty()) return {};
-    if (!largerThanAScreen(size)) return {kept(name, size), {}};
-
-    const QRect part = shows & QRect(QPoint(), size);
-    const QImage original = image(name);
-    if (part.isEmpty() || original.isNull()) return {};
-    QImage piece(part.size(), original.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
-    piece.fill(Qt::transparent);
-    QPainter painter(&piece);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The painter draws only what falls on the piece, however far the rest reaches.
-    painter.drawImage(QRect(-part.topLeft(), size), original);
-    painter.end();
-    return {QPixmap::fromImage(piece), part.topLeft()};
-}
-
-QPixmap PictureCache::kept(const std::string& name, QSize size) {
-    // Looked up at every paint of every picture, so found without making a key.
-    auto sizes = scaled_.find(name);
-    if (sizes == scaled_.end()) sizes = scaled_.try_emplace(name).first;
-    const std::pair<int, int> key(size.width(), size.height());
-    auto found = sizes->second.find(key);
-    if (found == sizes->second.end()) {
-        const QImage original = image(name);
-        QPixmap pixmap;
-        if (!original.isNull()) {
-            pixmap = QPixmap::fromImage(
-                original.size() == size
-                    ? original
-                    : original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& name, QSize size,
+                                                          const QRegion& shows) {
+    const QRect whole(QPoint(), size);
+    const QRegion part = shows & whole;
+    if (name.empty() || part.isEmpty()) return {};
+    if (!largerThanAScreen(size)) {
+        const qint64 wholeArea = area(whole);
+        if (const QPixmap* kept = stretched_.find({name, size.width(), size.height()})) {
+            return {{*kept, {}}};
         }
-        found = sizes->second.emplace(key, pixmap).first;
+        // Otherwise a copy made whole for a sliver that shows, as where many pictures stand
+        // one in front of another, would be made for nothing but to be let go again.
+        if (wholeArea <= smallCopy || 4 * area(part) >= wholeArea) {
+            QPixmap pixmap = stretched(name, size);
+            if (pixmap.isNull()) return {};
+            return {{std::move(pixmap), {}}};
+        }
     }
-    return found->second;
+
+    const QImage original = image(name);
+    if (original.isNull()) return {};
+    std::vector<Stretched> pieces;
+    for (const QRect& rect : part) {
+        QImage piece(rect.size(), original.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+        piece.fill(Qt::transparent);
+        QPainter painter(&piece);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The painter draws only what falls on the piece, however far the rest reaches.
+        painter.drawImage(QRect(-rect.topLeft(), size), original);
+        painter.end();
+        pieces.push_back({QPixmap::fromImage(piece), rect.topLeft()});
+    }
+    return pieces;
+}
+
+QPixmap PictureCache::stretched(const std::string& name, QSize size) {
+    const QImage original = image(name);
+    if (original.isNull()) return {};
+    QPixmap pixmap =
+        QPixmap::fromImage(original.size() == size ? original
+                                                   : original.scaled(size, Qt::IgnoreAspectRatio,
+                                                                     Qt::SmoothTransformation));
+    stretched_.keep({name, size.width(), size.height()}, pixmap,
+                    std::size_t(pixmap.width()) * std::size_t(pixmap.height()) *
+                        std::size_t(std::max(pixmap.depth(), 8) / 8));
+    return pixmap;
 }
 
 }  // namespace forms

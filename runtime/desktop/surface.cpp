@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <iterator>
@@ -85,6 +87,50 @@ void paintLine(QPainter& painter, const Control& line, const QRect& place) {
     painter.drawLine(from + middle, to + middle);
 }
 
+// Where the lines of a word-wrapped text `width` wide end that start above `bottom`, and the
+// line after them: laid out as QPainter::drawText lays out a caption. Empty when the text ends
+// sooner.
+std::vector<qsizetype> lineEnds(const QString& text, const QFont& font, int width, int bottom) {
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<qsizetype> ends;
+    qreal top = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ends.push_back(line.textStart() + line.textLength());
+        if (top > bottom) {
+            layout.endLayout();
+            return ends;
+        }
+        top += line.height();
+    }
+    layout.endLayout();
+    return {};
+}
+
+// The start of a caption that holds every line a label shows down to `bottom` (in the label's
+// pixels), so that a label lays out only what its place can show, however long its caption.
+// The lines before a cut wrap as in the whole caption, so they are drawn the same; only the
+// line the cut falls in may wrap otherwise, so a start is taken that reaches past it.
+QString shownCaption(const QString& caption, const QFont& font, int width, int bottom) {
+    // Shorter captions, as all of the game's, are drawn whole.
+    constexpr qsizetype longCaption = 256;
+    for (qsizetype length = longCaption; length < caption.size(); length *= 2) {
+        const std::vector<qsizetype> ends = lineEnds(caption.left(length), font, width, bottom);
+        if (ends.empty()) continue;
+        // The line below may be the one the cut falls in; those above it are not.
+        if (ends.back() < length) return caption.left(ends.back());
+        return caption.left(ends.size() >= 2 ? ends[ends.size() - 2] : 0);
+    }
+    return caption;
+}
+
 // The pixels along the rectangle's edges, one pixel of the form thick at any density of screen.
 void outline(QPainter& painter, const QRect& rect, const QColor& colour) {
     painter.fillRect(QRect(rect.topLeft(), QSize(rect.width(), 1)), colour);
@@ -113,28 +159,23 @@ bool Surface::paints(const Control& control) {
     }
 }
 
-void Surface::paintEvent(QPaintEvent* event) {
-    // What may show in the region, back first (reverse iterators, as clang 14 cannot take
-    // libstdc++ 12's views::reverse).
-    const QRect bounds = event->rect();
+std::vector<Surface::Shown> Surface::inRegion(const QRect& bounds) {
+    // Reverse iterators, as clang 14 cannot take libstdc++ 12's views::reverse.
     std::vector<Shown> shown;
     const std::vector<Control*>& children = container_.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const Control* control = *it;
         if (!paints(*control) || control->values().visible == False) continue;
-        Shown item{control, placeOf(*control), paintedPlace(*control), {}, {}, false};
+        Shown item{control, placeOf(*control), paintedPlace(*control), false, {}};
         if (!item.covered.intersects(bounds)) continue;
         switch (control->controlClass()) {
             case ControlClass::Label:
                 item.opaque = true;  // a label always paints its back colour
                 break;
             case ControlClass::Image: {
-                const QRect shows = (item.place & bounds).translated(-item.place.topLeft());
-                auto [picture, at] =
-                    pictures_.scaled(control->values().picture, item.place.size(), shows);
-                item.picture = std::move(picture);
-                item.pictureAt = item.place.topLeft() + at;
-                item.opaque = !item.picture.isNull() && !item.picture.hasAlphaChannel();
+                // A picture stretched to its place covers all of it.
+                const QImage picture = pictures_.image(control->values().picture);
+                item.opaque = !picture.isNull() && !picture.hasAlphaChannel();
                 break;
             }
             default:
@@ -142,6 +183,29 @@ void Surface::paintEvent(QPaintEvent* event) {
         }
         shown.push_back(std::move(item));
     }
+    return shown;
+}
+
+void Surface::paintEvent(QPaintEvent* event) {
+    const QRegion& region = event->region();
+    std::vector<Shown> shown = inRegion(event->rect());
+    // Front first, what each shows past the opaque controls in front of it: only that much of
+    // a picture is asked for, and a control that does not show at all is left out.
+    QRegion hidden;
+    for (auto item = shown.rbegin(); item != shown.rend(); ++item) {
+        const QRegion visible = (region & item->covered) - hidden;
+        if (visible.isEmpty()) {
+            item->control = nullptr;
+            continue;
+        }
+        if (item->control->controlClass() == ControlClass::Image) {
+            item->picture = pictures_.scaled(item->control->values().picture, item->place.size(),
+                                             visible.translated(-item->place.topLeft()));
+            if (item->picture.empty()) item->opaque = false;
+        }
+        if (item->opaque) hidden += item->place;
+    }
+    std::erase_if(shown, [](const Shown& item) { return item.control == nullptr; });
 
     QPainter painter(this);
     const QColor back = backColorOf(container_.values());
@@ -191,17 +255,24 @@ void Surface::paintControl(QPainter& painter, const Shown& item) const {
     const Control::Values& v = item.control->values();
     const QRect& place = item.place;
     switch (item.control->controlClass()) {
-        case ControlClass::Label:
+        case ControlClass::Label: {
             painter.fillRect(place, backColorOf(v));
             // A blank label, such as the field's margin strip, is only its back colour.
             if (v.caption.empty()) break;
-            painter.setFont(fontOf(v));
+            const QFont font = fontOf(v);
+            // Lines below the area being painted do not show.
+            const int bottom = painter.clipBoundingRect().toAlignedRect().bottom() + 1;
+            painter.setFont(font);
             painter.setPen(foreColorOf(v));
             painter.drawText(place, alignmentFlags(v.alignment) | Qt::AlignTop | Qt::TextWordWrap,
-                             qtext(v.caption));
+                             shownCaption(qtext(v.caption), font, place.width(),
+                                          std::min(bottom, place.bottom() + 1) - place.top()));
             break;
+        }
         case ControlClass::Image:
-            if (!item.picture.isNull()) painter.drawPixmap(item.pictureAt, item.picture);
+            for (const auto& [pixmap, at] : item.picture) {
+                painter.drawPixmap(place.topLeft() + at, pixmap);
+            }
             break;
         case ControlClass::Line:
             paintLine(painter, *item.control, place);
