@@ -193,12 +193,17 @@ void Surface::paintEvent(QPaintEvent* event) {
     // a picture is asked for, and a control that does not show at all is left out.
     QRegion hidden;
     for (auto item = shown.rbegin(); item != shown.rend(); ++item) {
-        const QRegion visible = (region & item->covered) - hidden;
-        if (visible.isEmpty()) {
+        const bool image = item->control->controlClass() == ControlClass::Image;
+        // Worked out only where it can differ from the region: the game's repaints are quick.
+        const bool behind = hidden.intersects(item->covered);
+        const QRegion visible = behind  ? (region & item->covered) - hidden
+                                : image ? region & item->covered
+                                        : QRegion();
+        if (behind && visible.isEmpty()) {
             item->control = nullptr;
             continue;
         }
-        if (item->control->controlClass() == ControlClass::Image) {
+        if (image) {
             item->picture = pictures_.scaled(item->control->values().picture, item->place.size(),
                                              visible.translated(-item->place.topLeft()));
             if (item->picture.empty()) item->opaque = false;
