@@ -999,18 +999,28 @@ TEST(PaintedPictures, StretchedCopiesStayWithinTheBudget) {
     }
 }
 
-// A picture file is decoded once, however many pictures show it and however often they are
-// painted, whole, in pieces or past a screen's size.
-TEST(PaintedPictures, EachFileIsDecodedOnce) {
-    PaintedSurface form(imageAt("Small", 0, 0, 20, 20) + imageAt("Large", 0, 0, 280, 180));
-    form.paint();
-    const qint64 decoded = form.pictures().image("two.bmp").cacheKey();
-    form.paint();
-    form.pictures().scaled("two.bmp", {60000, 60000}, QRect(0, 0, 10, 10));
-    form.pictures().scaled("two.bmp", {290, 190}, QRect(0, 0, 1, 1));
-    EXPECT_EQ(form.pictures().image("two.bmp").cacheKey(), decoded);
-    EXPECT_EQ(form.pictures().decodedBytes(),
-              std::size_t(forms::decodePicture(view(twoColourBmp())).sizeInBytes()));
+// A picture file is decoded at most twice, however many pictures show it and however often
+// they are painted: once for its first stretched copy, and once more, then kept, when another
+// copy is made; pieces, made at every paint, keep it at once. A picture only ever stretched to
+// one size, as the game's title, keeps no decoded copy.
+TEST(PaintedPictures, FilesAreDecodedOnceOrTwice) {
+    const auto decodedSize = std::size_t(forms::decodePicture(view(twoColourBmp())).sizeInBytes());
+    PaintedSurface one(imageAt("Only", 0, 0, 20, 20));
+    one.paint();
+    one.paint();
+    EXPECT_EQ(one.pictures().decodedBytes(), 0u);
+    one.pictures().scaled("two.bmp", {60000, 60000}, QRect(0, 0, 10, 10));
+    EXPECT_EQ(one.pictures().decodedBytes(), decodedSize);
+
+    PaintedSurface two(imageAt("Small", 0, 0, 20, 20) + imageAt("Large", 0, 0, 280, 180));
+    two.paint();
+    const qint64 decoded = two.pictures().image("two.bmp").cacheKey();
+    two.paint();
+    two.pictures().scaled("two.bmp", {60000, 60000}, QRect(0, 0, 10, 10));
+    two.pictures().scaled("two.bmp", {290, 190}, QRect(0, 0, 1, 1));
+    two.pictures().scaled("two.bmp", {50, 50}, QRect(0, 0, 50, 50));
+    EXPECT_EQ(two.pictures().image("two.bmp").cacheKey(), decoded);
+    EXPECT_EQ(two.pictures().decodedBytes(), decodedSize);
 }
 
 // A label draws the lines its place shows of even the longest caption just as it would if it

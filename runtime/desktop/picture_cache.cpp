@@ -48,10 +48,10 @@ QImage decodePicture(std::string_view file) {
     return QImage::fromData(bytesOf(file), format);
 }
 
-QImage PictureCache::image(const std::string& name) {
+QImage PictureCache::decoded(const std::string& name, bool keep) {
     if (const QImage* kept = decoded_.find(name)) return *kept;
     QImage decoded = decodePicture(runtime_.picture(name));
-    decoded_.keep(name, decoded, costOf(decoded));
+    if (keep || !decodedBefore_.insert(name).second) decoded_.keep(name, decoded, costOf(decoded));
     return decoded;
 }
 
@@ -62,9 +62,7 @@ std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& nam
     if (name.empty() || part.isEmpty()) return {};
     if (!largerThanAScreen(size)) {
         const qint64 wholeArea = area(whole);
-        if (const QPixmap* kept = stretched_.find({name, size.width(), size.height()})) {
-            return {{*kept, {}}};
-        }
+        if (const QPixmap* whole = kept(name, size)) return {{*whole, {}}};
         // Otherwise a copy made whole for a sliver that shows, as where many pictures stand
         // one in front of another, would be made for nothing but to be let go again.
         if (wholeArea <= smallCopy || 4 * area(part) >= wholeArea) {
@@ -74,7 +72,8 @@ std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& nam
         }
     }
 
-    const QImage original = image(name);
+    // Pieces are made afresh at every paint, so their picture is kept decoded.
+    const QImage original = decoded(name, true);
     if (original.isNull()) return {};
     std::vector<Stretched> pieces;
     for (const QRect& rect : part) {

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -32,8 +33,10 @@ public:
                           std::size_t stretched = stretchedBudget)
         : runtime_(runtime), decoded_(decoded), stretched_(stretched) {}
 
-    // The picture file as decoded; a null image when the name is unknown or undecodable.
-    QImage image(const std::string& name);
+    // The picture file as decoded; a null image when the name is unknown or undecodable. It is
+    // kept from the second time it is asked for: a picture only ever stretched to one size, as
+    // the game's title, needs no decoded copy once its stretched one is made.
+    QImage image(const std::string& name) { return decoded(name, false); }
 
     // The parts of the picture stretched to size, smoothly, that together cover `shows` (in the
     // stretched picture's pixels), each with where it stands in the stretched picture. The
@@ -46,15 +49,22 @@ public:
     };
     std::vector<Stretched> scaled(const std::string& name, QSize size, const QRegion& shows);
 
+    // The whole stretched copy, when one is kept; null otherwise.
+    const QPixmap* kept(const std::string& name, QSize size) {
+        return stretched_.find({name, size.width(), size.height()});
+    }
+
     // What each store holds now.
     std::size_t decodedBytes() const { return decoded_.bytes(); }
     std::size_t stretchedBytes() const { return stretched_.bytes(); }
 
 private:
+    QImage decoded(const std::string& name, bool keep);
     QPixmap stretched(const std::string& name, QSize size);
 
     const Runtime& runtime_;
     BudgetCache<std::string, QImage> decoded_;
+    std::set<std::string, std::less<>> decodedBefore_;
     BudgetCache<std::tuple<std::string, int, int>, QPixmap> stretched_;
 };
 

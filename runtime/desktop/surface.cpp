@@ -168,19 +168,8 @@ std::vector<Surface::Shown> Surface::inRegion(const QRect& bounds) {
         if (!paints(*control) || control->values().visible == False) continue;
         Shown item{control, placeOf(*control), paintedPlace(*control), false, {}};
         if (!item.covered.intersects(bounds)) continue;
-        switch (control->controlClass()) {
-            case ControlClass::Label:
-                item.opaque = true;  // a label always paints its back colour
-                break;
-            case ControlClass::Image: {
-                // A picture stretched to its place covers all of it.
-                const QImage picture = pictures_.image(control->values().picture);
-                item.opaque = !picture.isNull() && !picture.hasAlphaChannel();
-                break;
-            }
-            default:
-                break;
-        }
+        // A label always paints its back colour; whether a picture does is known once it is had.
+        item.opaque = control->controlClass() == ControlClass::Label;
         shown.push_back(std::move(item));
     }
     return shown;
@@ -193,20 +182,30 @@ void Surface::paintEvent(QPaintEvent* event) {
     // a picture is asked for, and a control that does not show at all is left out.
     QRegion hidden;
     for (auto item = shown.rbegin(); item != shown.rend(); ++item) {
-        const bool image = item->control->controlClass() == ControlClass::Image;
-        // Worked out only where it can differ from the region: the game's repaints are quick.
-        const bool behind = hidden.intersects(item->covered);
-        const QRegion visible = behind  ? (region & item->covered) - hidden
-                                : image ? region & item->covered
-                                        : QRegion();
-        if (behind && visible.isEmpty()) {
-            item->control = nullptr;
-            continue;
+        // Worked out only where it can differ from the region, as the game's repaints are to be
+        // quick.
+        QRegion visible;
+        if (hidden.intersects(item->covered)) {
+            visible = (region & item->covered) - hidden;
+            if (visible.isEmpty()) {
+                item->control = nullptr;
+                continue;
+            }
         }
-        if (image) {
-            item->picture = pictures_.scaled(item->control->values().picture, item->place.size(),
-                                             visible.translated(-item->place.topLeft()));
-            if (item->picture.empty()) item->opaque = false;
+        if (item->control->controlClass() == ControlClass::Image) {
+            const std::string& name = item->control->values().picture;
+            const QSize size = item->place.size();
+            if (const QPixmap* whole = pictures_.kept(name, size)) {
+                item->picture = {{*whole, {}}};
+            } else {
+                if (visible.isEmpty()) visible = region & item->covered;
+                item->picture =
+                    pictures_.scaled(name, size, visible.translated(-item->place.topLeft()));
+            }
+            // A picture stretched to its place covers all of it, unless it has transparent
+            // pixels; the parts not drawn are hidden by those in front.
+            item->opaque =
+                !item->picture.empty() && !item->picture.front().pixmap.hasAlphaChannel();
         }
         if (item->opaque) hidden += item->place;
     }
