@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <ostream>
@@ -924,13 +925,32 @@ std::string labelAt(const std::string& name, int left, int top, int width, int h
            caption + "\"\n    BackColor = &H00000000&\n    ForeColor = &H00FFFFFF&\n";
 }
 
+// 256 x 256 pixels of noise, the same each run.
+const QByteArray& noiseBmp() {
+    static const QByteArray bytes = [] {
+        QImage image(256, 256, QImage::Format_RGB32);
+        std::uint32_t state = 12345;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                image.setPixel(x, y, state >> 8);
+            }
+        }
+        return encoded(image, "BMP");
+    }();
+    return bytes;
+}
+
 // A form's client area painted on a surface of its own, with a picture cache of its own.
 class PaintedSurface {
 public:
     explicit PaintedSurface(const std::string& controls,
                             std::size_t stretchedBudget = forms::PictureCache::stretchedBudget)
         : definition_("Form Painted\n  ClientWidth = 4500\n  ClientHeight = 3000\n" + controls),
-          runtime_{forms::ProgramDescription{definition_, {{"two.bmp", view(twoColourBmp())}}, {}}},
+          runtime_{forms::ProgramDescription{
+              definition_,
+              {{"two.bmp", view(twoColourBmp())}, {"noise.bmp", view(noiseBmp())}},
+              {}}},
           pictures_(runtime_, forms::PictureCache::decodedBudget, stretchedBudget),
           surface_(runtime_.form().window(), pictures_, nullptr) {
         surface_.resize(300, 200);
@@ -1021,6 +1041,32 @@ TEST(PaintedPictures, FilesAreDecodedOnceOrTwice) {
     two.pictures().scaled("two.bmp", {50, 50}, QRect(0, 0, 50, 50));
     EXPECT_EQ(two.pictures().image("two.bmp").cacheKey(), decoded);
     EXPECT_EQ(two.pictures().decodedBytes(), decodedSize);
+}
+
+// A copy far smaller than its picture, made from the picture halved, looks as one stretched
+// from the whole picture: each of its pixels the average of those it covers.
+TEST(PaintedPictures, SmallCopiesLookAsFromTheWholePicture) {
+    PaintedSurface form("");
+    const QImage whole = forms::decodePicture(view(noiseBmp()));
+    for (const QSize size : {QSize(16, 16), QSize(20, 9), QSize(3, 50)}) {
+        const auto pieces = form.pictures().scaled("noise.bmp", size, QRect(QPoint(), size));
+        ASSERT_EQ(pieces.size(), 1u);
+        const QImage copy = pieces.front().pixmap.toImage();
+        const QImage expected = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(copy.size(), size);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = copy.pixelColor(x, y);
+                const QColor b = expected.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        }
+        // Rounding at each halving, and a copy's pixel edges that fall between the halved
+        // picture's pixels, move a colour by a few steps; a pixel of noise is any colour.
+        EXPECT_LE(worst, 8) << size.width() << " x " << size.height();
+    }
 }
 
 // A label draws the lines its place shows of even the longest caption just as it would if it

@@ -48,11 +48,42 @@ QImage decodePicture(std::string_view file) {
     return QImage::fromData(bytesOf(file), format);
 }
 
-QImage PictureCache::decoded(const std::string& name, bool keep) {
-    if (const QImage* kept = decoded_.find(name)) return *kept;
-    QImage decoded = decodePicture(runtime_.picture(name));
-    if (keep || !decodedBefore_.insert(name).second) decoded_.keep(name, decoded, costOf(decoded));
-    return decoded;
+QImage PictureCache::decoded(const std::string& name, int halvings, bool keep) {
+    if (const QImage* kept = decoded_.find({name, halvings})) return *kept;
+    QImage image;
+    if (halvings == 0) {
+        image = decodePicture(runtime_.picture(name));
+        if (!decodedSizes_.try_emplace(name, image.size()).second) keep = true;
+    } else {
+        const QImage larger = decoded(name, halvings - 1, false);
+        image = larger.scaled(larger.width() / 2, larger.height() / 2, Qt::IgnoreAspectRatio,
+                              Qt::SmoothTransformation);
+        // Made only for copies stretched far smaller, of which a form holds many if any.
+        keep = true;
+    }
+    if (keep) decoded_.keep({name, halvings}, image, costOf(image));
+    return image;
+}
+
+// Stretching averages the pixels that each pixel of the copy covers, so its cost follows the
+// pixels of the picture it reads. A copy under a quarter of the file's size each way is made
+// from the file halved as often as it stays at least twice the copy's size: it looks the same,
+// at a fraction of the cost.
+QImage PictureCache::sourceFor(const std::string& name, QSize size) {
+    QImage original;
+    auto known = decodedSizes_.find(name);
+    if (known == decodedSizes_.end()) {
+        original = decoded(name, 0, false);
+        known = decodedSizes_.find(name);
+    }
+    QSize halved = known->second;
+    int halvings = 0;
+    while (halved.width() >= 4 * size.width() && halved.height() >= 4 * size.height()) {
+        halved = QSize(halved.width() / 2, halved.height() / 2);
+        ++halvings;
+    }
+    if (halvings == 0 && !original.isNull()) return original;
+    return decoded(name, halvings, false);
 }
 
 std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& name, QSize size,
@@ -62,7 +93,7 @@ std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& nam
     if (name.empty() || part.isEmpty()) return {};
     if (!largerThanAScreen(size)) {
         const qint64 wholeArea = area(whole);
-        if (const QPixmap* whole = kept(name, size)) return {{*whole, {}}};
+        if (const QPixmap* copy = kept(name, size)) return {{*copy, {}}};
         // Otherwise a copy made whole for a sliver that shows, as where many pictures stand
         // one in front of another, would be made for nothing but to be let go again.
         if (wholeArea <= smallCopy || 4 * area(part) >= wholeArea) {
@@ -73,7 +104,7 @@ std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& nam
     }
 
     // Pieces are made afresh at every paint, so their picture is kept decoded.
-    const QImage original = decoded(name, true);
+    const QImage original = decoded(name, 0, true);
     if (original.isNull()) return {};
     std::vector<Stretched> pieces;
     for (const QRect& rect : part) {
@@ -91,12 +122,12 @@ std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& nam
 }
 
 QPixmap PictureCache::stretched(const std::string& name, QSize size) {
-    const QImage original = image(name);
-    if (original.isNull()) return {};
+    const QImage source = sourceFor(name, size);
+    if (source.isNull()) return {};
     QPixmap pixmap =
-        QPixmap::fromImage(original.size() == size ? original
-                                                   : original.scaled(size, Qt::IgnoreAspectRatio,
-                                                                     Qt::SmoothTransformation));
+        QPixmap::fromImage(source.size() == size ? source
+                                                 : source.scaled(size, Qt::IgnoreAspectRatio,
+                                                                 Qt::SmoothTransformation));
     stretched_.keep({name, size.width(), size.height()}, pixmap,
                     std::size_t(pixmap.width()) * std::size_t(pixmap.height()) *
                         std::size_t(std::max(pixmap.depth(), 8) / 8));

@@ -10,10 +10,11 @@
 #include <QSize>
 
 #include <cstddef>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "budget_cache.h"
@@ -36,7 +37,7 @@ public:
     // The picture file as decoded; a null image when the name is unknown or undecodable. It is
     // kept from the second time it is asked for: a picture only ever stretched to one size, as
     // the game's title, needs no decoded copy once its stretched one is made.
-    QImage image(const std::string& name) { return decoded(name, false); }
+    QImage image(const std::string& name) { return decoded(name, 0, false); }
 
     // The parts of the picture stretched to size, smoothly, that together cover `shows` (in the
     // stretched picture's pixels), each with where it stands in the stretched picture. The
@@ -59,12 +60,15 @@ public:
     std::size_t stretchedBytes() const { return stretched_.bytes(); }
 
 private:
-    QImage decoded(const std::string& name, bool keep);
+    // The file decoded, or that halved so many times over.
+    QImage decoded(const std::string& name, int halvings, bool keep);
+    // What a copy of that size is stretched from.
+    QImage sourceFor(const std::string& name, QSize size);
     QPixmap stretched(const std::string& name, QSize size);
 
     const Runtime& runtime_;
-    BudgetCache<std::string, QImage> decoded_;
-    std::set<std::string, std::less<>> decodedBefore_;
+    BudgetCache<std::pair<std::string, int>, QImage> decoded_;
+    std::map<std::string, QSize, std::less<>> decodedSizes_;  // of each file decoded before
     BudgetCache<std::tuple<std::string, int, int>, QPixmap> stretched_;
 };
 
