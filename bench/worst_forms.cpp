@@ -53,12 +53,21 @@ std::string titleImage(int i, long long left, long long top, const std::string& 
            "    Picture = \"title.bmp\"\n    Stretch = True\n";
 }
 
-// The title picture at 4096 sizes around 500 x 340, all from the top left corner, the smallest
+// The title picture at 4095 sizes around 500 x 340, all from the top left corner, the smallest
 // in front: each shows a sliver past those in front of it.
 std::string stackedSizes() {
     std::string text = form(640, 480);
     for (int i = 0; i < controls; ++i) {
         text += titleImage(i, 0, 0, twips(436 + i % 64), twips(276 + i / 64));
+    }
+    return text;
+}
+
+// The same at the size of a screen.
+std::string stackedScreens() {
+    std::string text = form(1920, 1080);
+    for (int i = 0; i < controls; ++i) {
+        text += titleImage(i, 0, 0, twips(1856 + i % 64), twips(1016 + i / 64));
     }
     return text;
 }
@@ -91,16 +100,34 @@ std::string giantPictures() {
     return text;
 }
 
-// Labels in a grid, each with the longest caption a definition holds: words that wrap over
-// many more lines than the label has room for.
-std::string labels(int count, int columns, int width, int height) {
+// The longest caption a definition holds, 4096 bytes, in words.
+std::string longestCaption() {
     std::string caption;
     while (caption.size() + 6 <= 4096) caption += "words ";
     caption.resize(4096, 'x');
+    return caption;
+}
+
+// Labels in a grid, each with the longest caption a definition holds: words that wrap over
+// many more lines than the label has room for.
+std::string labels(int count, int columns, int width, int height) {
+    const std::string caption = longestCaption();
     std::string text = form(columns * width, (count + columns - 1) / columns * height);
     for (int i = 0; i < count; ++i) {
         text += "  Label L" + std::to_string(i) + "\n" +
                 place(i % columns * width, i / columns * height, twips(width), twips(height)) +
+                "    Caption = \"" + caption + "\"\n";
+    }
+    return text;
+}
+
+// Labels as wide as a place reaches, each 2 pixels below the one in front of it, with the
+// longest caption a definition holds: each shows a strip of one line of all of it.
+std::string wideLabels() {
+    const std::string caption = longestCaption();
+    std::string text = form(640, 2 * controls + 5);
+    for (int i = 0; i < controls; ++i) {
+        text += "  Label L" + std::to_string(i) + "\n" + place(0, 2 * i, "3e38", twips(7)) +
                 "    Caption = \"" + caption + "\"\n";
     }
     return text;
@@ -113,12 +140,15 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"stacked_sizes", "4095 title pictures, 4096 sizes, stacked", stackedSizes},
+    {"stacked_sizes", "4095 title pictures, 4095 sizes near 500 x 340, stacked", stackedSizes},
+    {"stacked_screens", "4095 title pictures, 4095 sizes near 1920 x 1080, stacked",
+     stackedScreens},
     {"shingles", "4095 title pictures, 4095 sizes, 4 px apart", shingles},
     {"small_pictures", "4095 title pictures, 4095 sizes to 64 x 64, apart", smallPictures},
     {"giant_pictures", "4095 title pictures 3e38 twips a side", giantPictures},
     {"labels_small", "4095 labels 10 x 7 px of 4096 bytes",
      [] { return labels(controls, 64, 10, 7); }},
+    {"labels_wide", "4095 labels 3e38 twips wide of 4096 bytes", wideLabels},
     {"labels_large", "64 labels 80 x 60 px of 4096 bytes", [] { return labels(64, 8, 80, 60); }},
 };
 

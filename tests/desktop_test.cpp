@@ -1069,30 +1069,33 @@ TEST(PaintedPictures, SmallCopiesLookAsFromTheWholePicture) {
     }
 }
 
-// A label draws the lines its place shows of even the longest caption just as it would if it
-// laid out the whole caption, at each alignment and down to the last line that shows.
+// A label draws what its place shows of even the longest caption just as it would if it laid
+// out the whole caption: at each alignment, down to the last line that shows, and out to the
+// right edge of the window where a line runs past it.
 TEST(PaintedLabels, LongCaptionsShowAsWhole) {
     std::string caption;
     for (int word = 0; caption.size() < 4000; ++word) caption += "w" + std::to_string(word) + " ";
-    for (const char* alignment : {"0", "1", "2"}) {
-        const QRect place(5, 5, 97, 53);
-        PaintedSurface form(
-            labelAt("Long", place.x(), place.y(), place.width(), place.height(), caption) +
-            "    Alignment = " + alignment + "\n");
-        const QImage painted = form.paint();
+    // Many lines in a small place; one line, cut by the place, past the window's right edge.
+    for (const QRect place : {QRect(5, 5, 97, 53), QRect(5, 5, 1'000'000, 10)}) {
+        for (const int alignment : {0, 1, 2}) {
+            PaintedSurface form(
+                labelAt("Long", place.x(), place.y(), place.width(), place.height(), caption) +
+                "    Alignment = " + std::to_string(alignment) + "\n");
+            const QImage painted = form.paint();
 
-        QImage expected(painted.size(), painted.format());
-        expected.fill(forms::defaultBackColor());
-        QPainter painter(&expected);
-        painter.fillRect(place, Qt::black);
-        painter.setFont(forms::defaultFont());
-        painter.setPen(Qt::white);
-        const int flags =
-            std::array{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}[std::stoi(alignment)];
-        painter.drawText(place, flags | Qt::AlignTop | Qt::TextWordWrap,
-                         QString::fromStdString(caption));
-        painter.end();
-        EXPECT_EQ(painted, expected) << alignment;
+            QImage expected(painted.size(), painted.format());
+            expected.fill(forms::defaultBackColor());
+            QPainter painter(&expected);
+            painter.fillRect(place, Qt::black);
+            painter.setFont(forms::defaultFont());
+            painter.setPen(Qt::white);
+            const int flags =
+                std::array{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}[alignment];
+            painter.drawText(place, flags | Qt::AlignTop | Qt::TextWordWrap,
+                             QString::fromStdString(caption));
+            painter.end();
+            EXPECT_EQ(painted, expected) << place.width() << " wide, alignment " << alignment;
+        }
     }
 }
 

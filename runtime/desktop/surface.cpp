@@ -3,8 +3,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QTextLayout>
-#include <QTextOption>
 
 #include <algorithm>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "label_text.h"
 #include "look.h"
 #include "picture_cache.h"
 
@@ -85,50 +84,6 @@ void paintLine(QPainter& painter, const Control& line, const QRect& place) {
     painter.setPen(pen);
     const QPointF middle(0.5, 0.5);
     painter.drawLine(from + middle, to + middle);
-}
-
-// Where the lines of a word-wrapped text `width` wide end that start above `bottom`, and the
-// line after them: laid out as QPainter::drawText lays out a caption. Empty when the text ends
-// sooner.
-std::vector<qsizetype> lineEnds(const QString& text, const QFont& font, int width, int bottom) {
-    QString lines = text;
-    lines.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(lines, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<qsizetype> ends;
-    qreal top = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        ends.push_back(line.textStart() + line.textLength());
-        if (top > bottom) {
-            layout.endLayout();
-            return ends;
-        }
-        top += line.height();
-    }
-    layout.endLayout();
-    return {};
-}
-
-// The start of a caption that holds every line a label shows down to `bottom` (in the label's
-// pixels), so that a label lays out only what its place can show, however long its caption.
-// The lines before a cut wrap as in the whole caption, so they are drawn the same; only the
-// line the cut falls in may wrap otherwise, so a start is taken that reaches past it.
-QString shownCaption(const QString& caption, const QFont& font, int width, int bottom) {
-    // Shorter captions, as all of the game's, are drawn whole.
-    constexpr qsizetype longCaption = 256;
-    for (qsizetype length = longCaption; length < caption.size(); length *= 2) {
-        const std::vector<qsizetype> ends = lineEnds(caption.left(length), font, width, bottom);
-        if (ends.empty()) continue;
-        // The line below may be the one the cut falls in; those above it are not.
-        if (ends.back() < length) return caption.left(ends.back());
-        return caption.left(ends.size() >= 2 ? ends[ends.size() - 2] : 0);
-    }
-    return caption;
 }
 
 // The pixels along the rectangle's edges, one pixel of the form thick at any density of screen.
@@ -264,13 +219,16 @@ void Surface::paintControl(QPainter& painter, const Shown& item) const {
             // A blank label, such as the field's margin strip, is only its back colour.
             if (v.caption.empty()) break;
             const QFont font = fontOf(v);
-            // Lines below the area being painted do not show.
-            const int bottom = painter.clipBoundingRect().toAlignedRect().bottom() + 1;
+            // Nothing shows past the area being painted.
+            const QRect shows = painter.clipBoundingRect().toAlignedRect() & place;
+            const QString caption =
+                shownCaption(qtext(v.caption), font, place.width(),
+                             shows.bottomRight() - place.topLeft() + QPoint(1, 1),
+                             alignmentFlags(v.alignment) == Qt::AlignLeft);
             painter.setFont(font);
             painter.setPen(foreColorOf(v));
             painter.drawText(place, alignmentFlags(v.alignment) | Qt::AlignTop | Qt::TextWordWrap,
-                             shownCaption(qtext(v.caption), font, place.width(),
-                                          std::min(bottom, place.bottom() + 1) - place.top()));
+                             caption);
             break;
         }
         case ControlClass::Image:
