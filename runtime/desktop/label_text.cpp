@@ -61,7 +61,6 @@ qsizetype cutWithin(const QString& caption, qsizetype length, const QFont& font,
 
 QString shownCaption(const QString& caption, const QFont& font, int width, QPoint reach,
                      bool leftAligned) {
-    constexpr qsizetype longCaption = 256;
     for (qsizetype length = longCaption; length < caption.size(); length *= 2) {
         const qsizetype cut = cutWithin(caption, length, font, width, reach, leftAligned);
         if (cut >= 0) return caption.left(cut);

@@ -219,12 +219,14 @@ void Surface::paintControl(QPainter& painter, const Shown& item) const {
             // A blank label, such as the field's margin strip, is only its back colour.
             if (v.caption.empty()) break;
             const QFont font = fontOf(v);
-            // Nothing shows past the area being painted.
-            const QRect shows = painter.clipBoundingRect().toAlignedRect() & place;
-            const QString caption =
-                shownCaption(qtext(v.caption), font, place.width(),
-                             shows.bottomRight() - place.topLeft() + QPoint(1, 1),
-                             alignmentFlags(v.alignment) == Qt::AlignLeft);
+            QString caption = qtext(v.caption);
+            if (caption.size() > longCaption) {
+                // Nothing shows past the area being painted.
+                const QRect shows = painter.clipBoundingRect().toAlignedRect() & place;
+                caption = shownCaption(caption, font, place.width(),
+                                       shows.bottomRight() - place.topLeft() + QPoint(1, 1),
+                                       alignmentFlags(v.alignment) == Qt::AlignLeft);
+            }
             painter.setFont(font);
             painter.setPen(foreColorOf(v));
             painter.drawText(place, alignmentFlags(v.alignment) | Qt::AlignTop | Qt::TextWordWrap,
