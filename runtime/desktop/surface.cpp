@@ -130,30 +130,29 @@ std::vector<Surface::Shown> Surface::inRegion(const QRect& bounds) {
     return shown;
 }
 
-void Surface::paintEvent(QPaintEvent* event) {
-    const QRegion& region = event->region();
-    std::vector<Shown> shown = inRegion(event->rect());
-    // Front first, what each shows past the opaque controls in front of it: only that much of
-    // a picture is asked for, and a control that does not show at all is left out.
-    QRegion hidden;
+void Surface::takePictures(std::vector<Shown>& shown, const QRegion& region) {
+    std::vector<QRect> opaqueInFront;
+    QRegion hidden;  // the first `united` of them
+    std::size_t united = 0;
     for (auto item = shown.rbegin(); item != shown.rend(); ++item) {
-        // Worked out only where it can differ from the region, as the game's repaints are to be
-        // quick.
-        QRegion visible;
-        if (hidden.intersects(item->covered)) {
-            visible = (region & item->covered) - hidden;
-            if (visible.isEmpty()) {
-                item->control = nullptr;
-                continue;
-            }
-        }
         if (item->control->controlClass() == ControlClass::Image) {
             const std::string& name = item->control->values().picture;
             const QSize size = item->place.size();
             if (const QPixmap* whole = pictures_.kept(name, size)) {
                 item->picture = {{*whole, {}}};
             } else {
-                if (visible.isEmpty()) visible = region & item->covered;
+                QRegion visible = region & item->covered;
+                const QRect& covered = item->covered;
+                if (std::ranges::any_of(opaqueInFront, [&covered](const QRect& r) {
+                        return r.intersects(covered);
+                    })) {
+                    for (; united < opaqueInFront.size(); ++united) hidden += opaqueInFront[united];
+                    visible -= hidden;
+                }
+                if (visible.isEmpty()) {
+                    item->control = nullptr;
+                    continue;
+                }
                 item->picture =
                     pictures_.scaled(name, size, visible.translated(-item->place.topLeft()));
             }
@@ -162,9 +161,15 @@ void Surface::paintEvent(QPaintEvent* event) {
             item->opaque =
                 !item->picture.empty() && !item->picture.front().pixmap.hasAlphaChannel();
         }
-        if (item->opaque) hidden += item->place;
+        if (item->opaque) opaqueInFront.push_back(item->place);
     }
     std::erase_if(shown, [](const Shown& item) { return item.control == nullptr; });
+}
+
+void Surface::paintEvent(QPaintEvent* event) {
+    const QRegion& region = event->region();
+    std::vector<Shown> shown = inRegion(event->rect());
+    takePictures(shown, region);
 
     QPainter painter(this);
     const QColor back = backColorOf(container_.values());

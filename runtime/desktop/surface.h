@@ -39,6 +39,11 @@ private:
 
     // The controls that may show in the region, back first, without their pictures.
     std::vector<Shown> inRegion(const QRect& bounds);
+    // Front first, the pictures of the images that show, each asked for only what shows of it
+    // past the opaque controls in front; an image that does not show at all is left out. A
+    // picture kept whole is taken as it is, with no regions worked out, as the game's repaints
+    // are to be quick.
+    void takePictures(std::vector<Shown>& shown, const QRegion& region);
 
     void paintFrame(QPainter& painter) const;
     void paintControl(QPainter& painter, const Shown& item) const;
