@@ -123,12 +123,12 @@ std::string labels(int count, int columns, int width, int height) {
 
 // Labels as wide as a place reaches, each 2 pixels below the one in front of it, with the
 // longest caption a definition holds: each shows a strip of one line of all of it.
-std::string wideLabels() {
+std::string wideLabels(const std::string& alignment) {
     const std::string caption = longestCaption();
     std::string text = form(640, 2 * controls + 5);
     for (int i = 0; i < controls; ++i) {
         text += "  Label L" + std::to_string(i) + "\n" + place(0, 2 * i, "3e38", twips(7)) +
-                "    Caption = \"" + caption + "\"\n";
+                "    Caption = \"" + caption + "\"\n    Alignment = " + alignment + "\n";
     }
     return text;
 }
@@ -148,7 +148,8 @@ const Case cases[] = {
     {"giant_pictures", "4095 title pictures 3e38 twips a side", giantPictures},
     {"labels_small", "4095 labels 10 x 7 px of 4096 bytes",
      [] { return labels(controls, 64, 10, 7); }},
-    {"labels_wide", "4095 labels 3e38 twips wide of 4096 bytes", wideLabels},
+    {"labels_wide", "4095 labels 3e38 twips wide of 4096 bytes", [] { return wideLabels("0"); }},
+    {"labels_wide_centred", "the same, centred", [] { return wideLabels("2"); }},
     {"labels_large", "64 labels 80 x 60 px of 4096 bytes", [] { return labels(64, 8, 80, 60); }},
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 // Where a start of `length` characters can be cut: the lines before its last wrap as in the
 // whole caption, as lines break where the first word that does not fit begins; the last line
-// may end otherwise. Nothing when the start does not reach far enough to tell.
+// may end otherwise. -1 when a longer start may tell; the caption's length when none can.
 qsizetype cutWithin(const QString& caption, qsizetype length, const QFont& font, int width,
                     QPoint reach, bool leftAligned) {
     // Line breaks are taken only well before the end, where the characters after them are those
@@ -33,20 +33,26 @@ qsizetype cutWithin(const QString& caption, qsizetype length, const QFont& font,
             cut = line.textStart();
             break;
         }
-        const bool last = line.textStart() + line.textLength() == length;
-        // The last line that shows, left-aligned, past the reach: the whole caption's line
-        // holds at least the words up to a break past the reach, as they fit, so what shows
-        // of it is the same. A glyph may reach a little left of where it starts.
-        const qreal right = reach.x() + font.pixelSize();
-        if (last && leftAligned && top + line.height() > reach.y() &&
-            line.naturalTextWidth() <= width && line.naturalTextWidth() > right) {
-            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-            breaks.setPosition(line.xToCursor(right));
-            for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < length - context;
-                 at = breaks.toNextBoundary()) {
-                if (line.cursorToX(at) > right) {
-                    cut = at;
-                    break;
+        // The last line that shows, and the start taken ends in it.
+        if (line.textStart() + line.textLength() == length && top + line.height() > reach.y()) {
+            // Where the line stands depends on its whole width.
+            if (!leftAligned) {
+                cut = caption.size();
+                break;
+            }
+            // Past the reach, the whole caption's line holds at least the words up to a break
+            // past it, as they fit, so what shows of it is the same. A glyph may reach a little
+            // left of where it starts.
+            const qreal right = reach.x() + font.pixelSize();
+            if (line.naturalTextWidth() <= width && line.naturalTextWidth() > right) {
+                QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+                breaks.setPosition(line.xToCursor(right));
+                for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < length - context;
+                     at = breaks.toNextBoundary()) {
+                    if (line.cursorToX(at) > right) {
+                        cut = at;
+                        break;
+                    }
                 }
             }
             break;
