@@ -1,5 +1,5 @@
-// The program's embedded pictures: each file decoded once and each stretched copy made once,
-// both kept within a budget of bytes.
+// The program's embedded pictures, decoded and stretched as seldom as may be, and kept within
+// budgets of bytes.
 #pragma once
 
 #include <QByteArray>
@@ -46,7 +46,7 @@ public:
     // made afresh each time. Empty when there is no picture or none of it shows.
     struct Stretched {
         QPixmap pixmap;
-        QPoint at;
+        QPoint at;  // where the pixmap stands in the stretched picture
     };
     std::vector<Stretched> scaled(const std::string& name, QSize size, const QRegion& shows);
 
