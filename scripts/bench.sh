@@ -27,4 +27,6 @@ on_xvfb "$bench/startup" 21; echo
 echo "## The running game"; echo
 on_xvfb "$bench/running_game" "$seconds"; echo
 echo "## Repaint after one game step"; echo
-on_xvfb "$bench/repaint"
+on_xvfb "$bench/repaint"; echo
+echo "## The dearest forms the reader takes"; echo
+"$bench/worst_forms"

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegion>
 #include <QSet>
@@ -18,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <ostream>
@@ -29,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "budget_cache.h"
 #include "command_button.h"
 #include "cursor_file.h"
 #include "definition_reader.h"
@@ -832,14 +836,16 @@ TEST_F(FarWindow, StretchesOnlyWhatShowsOfAGiantPicture) {
     const QSize giant(60000, 60000);
     for (const auto& [shows, colour] : {std::pair{QRect(1000, 100, 20, 10), QColor(Qt::blue)},
                                         {QRect(59000, 59000, 20, 10), QColor(Qt::green)}}) {
-        const auto [pixmap, at] = pictures.scaled("two.bmp", giant, shows);
+        const auto pieces = pictures.scaled("two.bmp", giant, shows);
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto& [pixmap, at] = pieces.front();
         EXPECT_EQ(at, shows.topLeft());
         ASSERT_EQ(pixmap.size(), shows.size());
         EXPECT_EQ(pixmap.toImage().pixelColor(10, 5), colour);
     }
-    EXPECT_EQ(pictures.scaled("two.bmp", giant, QRect(59990, 59990, 50, 50)).pixmap.size(),
+    EXPECT_EQ(pictures.scaled("two.bmp", giant, QRect(59990, 59990, 50, 50)).front().pixmap.size(),
               QSize(10, 10));
-    EXPECT_TRUE(pictures.scaled("two.bmp", giant, QRect(70000, 0, 10, 10)).pixmap.isNull());
+    EXPECT_TRUE(pictures.scaled("two.bmp", giant, QRect(70000, 0, 10, 10)).empty());
 }
 
 // Twips become pixels at 15 a pixel, negative places included, and font points become
@@ -1067,6 +1073,218 @@ TEST(FullWindowMenus, OpenDownToTheDeepestItem) {
         return std::ranges::all_of(opened,
                                    [&log](const QMenu* m) { return log.painted.contains(m); });
     }));
+}
+
+// A store within a budget of bytes never holds more than the budget, lets the values used
+// longest ago go first, and keeps none that would take the whole budget alone.
+TEST(BudgetCache, HoldsNoMoreThanItsBudget) {
+    forms::BudgetCache<int, int> cache(100);
+    cache.keep(1, 10, 40);
+    cache.keep(2, 20, 40);
+    ASSERT_NE(cache.find(1), nullptr);  // 1 is now used more recently than 2
+    cache.keep(3, 30, 40);
+    EXPECT_EQ(cache.bytes(), 80u);
+    EXPECT_EQ(cache.find(2), nullptr);
+    ASSERT_NE(cache.find(1), nullptr);
+    EXPECT_EQ(*cache.find(1), 10);
+    EXPECT_EQ(*cache.find(3), 30);
+    cache.keep(4, 40, 101);
+    EXPECT_EQ(cache.find(4), nullptr);
+    EXPECT_EQ(cache.bytes(), 80u);
+    cache.keep(5, 50, 100);
+    EXPECT_EQ(cache.bytes(), 100u);
+    EXPECT_EQ(cache.find(1), nullptr);
+}
+
+std::string pixelPlace(int left, int top, int width, int height) {
+    return "    Left = " + twips(std::size_t(left)) + "\n    Top = " + twips(std::size_t(top)) +
+           "\n    Width = " + twips(std::size_t(width)) +
+           "\n    Height = " + twips(std::size_t(height)) + "\n";
+}
+
+std::string imageAt(const std::string& name, int left, int top, int width, int height) {
+    return "  Image " + name + "\n" + pixelPlace(left, top, width, height) +
+           "    Picture = \"two.bmp\"\n    Stretch = True\n";
+}
+
+std::string labelAt(const std::string& name, int left, int top, int width, int height,
+                    const std::string& caption = "") {
+    return "  Label " + name + "\n" + pixelPlace(left, top, width, height) + "    Caption = \"" +
+           caption + "\"\n    BackColor = &H00000000&\n    ForeColor = &H00FFFFFF&\n";
+}
+
+// 256 x 256 pixels of noise, the same each run.
+const QByteArray& noiseBmp() {
+    static const QByteArray bytes = [] {
+        QImage image(256, 256, QImage::Format_RGB32);
+        std::uint32_t state = 12345;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                image.setPixel(x, y, state >> 8);
+            }
+        }
+        return encoded(image, "BMP");
+    }();
+    return bytes;
+}
+
+// A form's client area painted on a surface of its own, with a picture cache of its own.
+class PaintedSurface {
+public:
+    explicit PaintedSurface(const std::string& controls,
+                            std::size_t stretchedBudget = forms::PictureCache::stretchedBudget)
+        : definition_("Form Painted\n  ClientWidth = 4500\n  ClientHeight = 3000\n" + controls),
+          runtime_{forms::ProgramDescription{
+              definition_,
+              {{"two.bmp", view(twoColourBmp())}, {"noise.bmp", view(noiseBmp())}},
+              {}}},
+          pictures_(runtime_, forms::PictureCache::decodedBudget, stretchedBudget),
+          surface_(runtime_.form().window(), pictures_, nullptr) {
+        surface_.resize(300, 200);
+    }
+
+    QImage paint() { return surface_.grab().toImage(); }
+    Runtime& runtime() { return runtime_; }
+    forms::PictureCache& pictures() { return pictures_; }
+
+private:
+    std::string definition_;
+    Runtime runtime_;
+    forms::PictureCache pictures_;
+    forms::Surface surface_;
+};
+
+constexpr std::size_t bytesOfRgb32(int width, int height) {
+    return std::size_t(width) * std::size_t(height) * 4;
+}
+
+// A picture wholly behind a label, or behind an opaque picture, is not stretched at all; once
+// it comes out, it is.
+TEST(PaintedPictures, HiddenOnesAreNotStretched) {
+    PaintedSurface form(labelAt("Front", 0, 0, 100, 100) + imageAt("Covered", 10, 10, 30, 10) +
+                        imageAt("Cover", 150, 0, 40, 20) + imageAt("Behind", 160, 5, 20, 10));
+    form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), bytesOfRgb32(40, 20));
+
+    form.runtime().form().control("Front").setLeft(200 * 15);
+    form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), bytesOfRgb32(40, 20) + bytesOfRgb32(30, 10));
+}
+
+// A large picture of which only a sliver shows is drawn in pieces, and no whole copy is made
+// of it for that sliver; the pieces show the picture as it stands.
+TEST(PaintedPictures, SliversAreDrawnInPieces) {
+    // 280 x 180, blue on the left and green on the right; all but its right and bottom edges,
+    // 8 pixels wide, behind a label.
+    PaintedSurface form(labelAt("Front", 10, 10, 272, 172) + imageAt("Large", 10, 10, 280, 180));
+    const QImage image = form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), 0u);
+    EXPECT_EQ(image.pixelColor(285, 100), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(20, 186), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::black));
+
+    form.runtime().form().control("Front").setVisible(forms::False);
+    form.paint();
+    EXPECT_EQ(form.pictures().stretchedBytes(), bytesOfRgb32(280, 180));
+}
+
+// Stretched copies of a picture at ever new sizes never hold more than the budget, and a copy
+// used at every paint stays kept while others come and go.
+TEST(PaintedPictures, StretchedCopiesStayWithinTheBudget) {
+    const std::size_t budget = bytesOfRgb32(100, 100);
+    PaintedSurface form("", budget);
+    forms::PictureCache& pictures = form.pictures();
+    auto copy = [&pictures](int side) {
+        const auto pieces = pictures.scaled("two.bmp", {side, side}, QRect(0, 0, side, side));
+        return pieces.size() == 1 ? pieces.front().pixmap.cacheKey() : 0;
+    };
+    const qint64 steady = copy(50);
+    for (int side = 10; side <= 60; ++side) {
+        EXPECT_NE(copy(side), 0) << side;
+        EXPECT_LE(pictures.stretchedBytes(), budget) << side;
+        EXPECT_EQ(copy(50), steady) << side;
+    }
+}
+
+// A picture file is decoded at most twice, however many pictures show it and however often
+// they are painted: once for its first stretched copy, and once more, then kept, when another
+// copy is made; pieces, made at every paint, keep it at once. A picture only ever stretched to
+// one size, as the game's title, keeps no decoded copy.
+TEST(PaintedPictures, FilesAreDecodedOnceOrTwice) {
+    const auto decodedSize = std::size_t(forms::decodePicture(view(twoColourBmp())).sizeInBytes());
+    PaintedSurface one(imageAt("Only", 0, 0, 20, 20));
+    one.paint();
+    one.paint();
+    EXPECT_EQ(one.pictures().decodedBytes(), 0u);
+    one.pictures().scaled("two.bmp", {60000, 60000}, QRect(0, 0, 10, 10));
+    EXPECT_EQ(one.pictures().decodedBytes(), decodedSize);
+
+    PaintedSurface two(imageAt("Small", 0, 0, 20, 20) + imageAt("Large", 0, 0, 280, 180));
+    two.paint();
+    const qint64 decoded = two.pictures().image("two.bmp").cacheKey();
+    two.paint();
+    two.pictures().scaled("two.bmp", {60000, 60000}, QRect(0, 0, 10, 10));
+    two.pictures().scaled("two.bmp", {290, 190}, QRect(0, 0, 1, 1));
+    two.pictures().scaled("two.bmp", {50, 50}, QRect(0, 0, 50, 50));
+    EXPECT_EQ(two.pictures().image("two.bmp").cacheKey(), decoded);
+    EXPECT_EQ(two.pictures().decodedBytes(), decodedSize);
+}
+
+// A copy far smaller than its picture, made from the picture halved, looks as one stretched
+// from the whole picture: each of its pixels the average of those it covers.
+TEST(PaintedPictures, SmallCopiesLookAsFromTheWholePicture) {
+    PaintedSurface form("");
+    const QImage whole = forms::decodePicture(view(noiseBmp()));
+    for (const QSize size : {QSize(16, 16), QSize(20, 9), QSize(3, 50)}) {
+        const auto pieces = form.pictures().scaled("noise.bmp", size, QRect(QPoint(), size));
+        ASSERT_EQ(pieces.size(), 1u);
+        const QImage copy = pieces.front().pixmap.toImage();
+        const QImage expected = whole.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(copy.size(), size);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor a = copy.pixelColor(x, y);
+                const QColor b = expected.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        }
+        // Rounding at each halving, and a copy's pixel edges that fall between the halved
+        // picture's pixels, move a colour by a few steps; a pixel of noise is any colour.
+        EXPECT_LE(worst, 8) << size.width() << " x " << size.height();
+    }
+}
+
+// A label draws what its place shows of even the longest caption just as it would if it laid
+// out the whole caption: at each alignment, down to the last line that shows, and out to the
+// right edge of the window where a line runs past it.
+TEST(PaintedLabels, LongCaptionsShowAsWhole) {
+    std::string caption;
+    for (int word = 0; caption.size() < 4000; ++word) caption += "w" + std::to_string(word) + " ";
+    // Many lines in a small place; one line, cut by the place, past the window's right edge.
+    for (const QRect place : {QRect(5, 5, 97, 53), QRect(5, 5, 1'000'000, 10)}) {
+        for (const int alignment : {0, 1, 2}) {
+            PaintedSurface form(
+                labelAt("Long", place.x(), place.y(), place.width(), place.height(), caption) +
+                "    Alignment = " + std::to_string(alignment) + "\n");
+            const QImage painted = form.paint();
+
+            QImage expected(painted.size(), painted.format());
+            expected.fill(forms::defaultBackColor());
+            QPainter painter(&expected);
+            painter.fillRect(place, Qt::black);
+            painter.setFont(forms::defaultFont());
+            painter.setPen(Qt::white);
+            const int flags =
+                std::array{Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}[alignment];
+            painter.drawText(place, flags | Qt::AlignTop | Qt::TextWordWrap,
+                             QString::fromStdString(caption));
+            painter.end();
+            EXPECT_EQ(painted, expected) << place.width() << " wide, alignment " << alignment;
+        }
+    }
 }
 
 // The process ends with the status and the one stderr line each way out calls for.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "label_text.h"
 #include "look.h"
 #include "picture_cache.h"
 
@@ -113,35 +114,62 @@ bool Surface::paints(const Control& control) {
     }
 }
 
-void Surface::paintEvent(QPaintEvent* event) {
-    // What may show in the region, back first (reverse iterators, as clang 14 cannot take
-    // libstdc++ 12's views::reverse).
-    const QRect bounds = event->rect();
+std::vector<Surface::Shown> Surface::inRegion(const QRect& bounds) {
+    // Reverse iterators, as clang 14 cannot take libstdc++ 12's views::reverse.
     std::vector<Shown> shown;
     const std::vector<Control*>& children = container_.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const Control* control = *it;
         if (!paints(*control) || control->values().visible == False) continue;
-        Shown item{control, placeOf(*control), paintedPlace(*control), {}, {}, false};
+        Shown item{control, placeOf(*control), paintedPlace(*control), false, {}};
         if (!item.covered.intersects(bounds)) continue;
-        switch (control->controlClass()) {
-            case ControlClass::Label:
-                item.opaque = true;  // a label always paints its back colour
-                break;
-            case ControlClass::Image: {
-                const QRect shows = (item.place & bounds).translated(-item.place.topLeft());
-                auto [picture, at] =
-                    pictures_.scaled(control->values().picture, item.place.size(), shows);
-                item.picture = std::move(picture);
-                item.pictureAt = item.place.topLeft() + at;
-                item.opaque = !item.picture.isNull() && !item.picture.hasAlphaChannel();
-                break;
-            }
-            default:
-                break;
-        }
+        // A label always paints its back colour; whether a picture does is known once it is had.
+        item.opaque = control->controlClass() == ControlClass::Label;
         shown.push_back(std::move(item));
     }
+    return shown;
+}
+
+void Surface::takePictures(std::vector<Shown>& shown, const QRegion& region) {
+    std::vector<QRect> opaqueInFront;
+    QRegion hidden;  // the first `united` of them
+    std::size_t united = 0;
+    for (auto item = shown.rbegin(); item != shown.rend(); ++item) {
+        if (item->control->controlClass() == ControlClass::Image) {
+            const std::string& name = item->control->values().picture;
+            const QSize size = item->place.size();
+            if (const QPixmap* whole = pictures_.kept(name, size)) {
+                item->picture = {{*whole, {}}};
+            } else {
+                QRegion visible = region & item->covered;
+                const QRect& covered = item->covered;
+                if (std::ranges::any_of(opaqueInFront, [&covered](const QRect& r) {
+                        return r.intersects(covered);
+                    })) {
+                    for (; united < opaqueInFront.size(); ++united) hidden += opaqueInFront[united];
+                    visible -= hidden;
+                }
+                if (visible.isEmpty()) {
+                    item->control = nullptr;
+                    continue;
+                }
+                item->picture =
+                    pictures_.scaled(name, size, visible.translated(-item->place.topLeft()));
+            }
+            // A picture stretched to its place covers all of it, unless it has transparent
+            // pixels; the parts not drawn are hidden by those in front.
+            item->opaque =
+                !item->picture.empty() && !item->picture.front().pixmap.hasAlphaChannel();
+        }
+        if (item->opaque) opaqueInFront.push_back(item->place);
+    }
+    std::erase_if(shown, [](const Shown& item) { return item.control == nullptr; });
+}
+
+void Surface::paintEvent(QPaintEvent* event) {
+    const QRegion& region = event->region();
+    std::vector<Shown> shown = inRegion(event->rect());
+    takePictures(shown, region);
 
     QPainter painter(this);
     const QColor back = backColorOf(container_.values());
@@ -191,17 +219,29 @@ void Surface::paintControl(QPainter& painter, const Shown& item) const {
     const Control::Values& v = item.control->values();
     const QRect& place = item.place;
     switch (item.control->controlClass()) {
-        case ControlClass::Label:
+        case ControlClass::Label: {
             painter.fillRect(place, backColorOf(v));
             // A blank label, such as the field's margin strip, is only its back colour.
             if (v.caption.empty()) break;
-            painter.setFont(fontOf(v));
+            const QFont font = fontOf(v);
+            QString caption = qtext(v.caption);
+            if (caption.size() > longCaption) {
+                // Nothing shows past the area being painted.
+                const QRect shows = painter.clipBoundingRect().toAlignedRect() & place;
+                caption = shownCaption(caption, font, place.width(),
+                                       shows.bottomRight() - place.topLeft() + QPoint(1, 1),
+                                       alignmentFlags(v.alignment) == Qt::AlignLeft);
+            }
+            painter.setFont(font);
             painter.setPen(foreColorOf(v));
             painter.drawText(place, alignmentFlags(v.alignment) | Qt::AlignTop | Qt::TextWordWrap,
-                             qtext(v.caption));
+                             caption);
             break;
+        }
         case ControlClass::Image:
-            if (!item.picture.isNull()) painter.drawPixmap(item.pictureAt, item.picture);
+            for (const auto& [pixmap, at] : item.picture) {
+                painter.drawPixmap(place.topLeft() + at, pixmap);
+            }
             break;
         case ControlClass::Line:
             paintLine(painter, *item.control, place);

@@ -4,15 +4,15 @@
 // child widgets and so stand in front of all of them.
 #pragma once
 
-#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
+#include <vector>
+
 #include "control.h"
+#include "picture_cache.h"
 
 namespace forms {
-
-class PictureCache;
 
 class Surface : public QWidget {
 public:
@@ -30,12 +30,20 @@ private:
     // A control that may show in the region being painted.
     struct Shown {
         const Control* control;
-        QRect place;       // where it stands
-        QRect covered;     // the pixels it may paint
-        QPixmap picture;   // an image's picture, as scaled to its place, or the part that shows
-        QPoint pictureAt;  // where that stands
-        bool opaque;       // it paints every pixel of its place
+        QRect place;    // where it stands
+        QRect covered;  // the pixels it may paint
+        bool opaque;    // it paints every pixel of its place
+        // An image's picture as stretched to its place, whole or the pieces that show.
+        std::vector<PictureCache::Stretched> picture;
     };
+
+    // The controls that may show in the region, back first, without their pictures.
+    std::vector<Shown> inRegion(const QRect& bounds);
+    // Front first, the pictures of the images that show, each asked for only what shows of it
+    // past the opaque controls in front; an image that does not show at all is left out. A
+    // picture kept whole is taken as it is, with no regions worked out, as the game's repaints
+    // are to be quick.
+    void takePictures(std::vector<Shown>& shown, const QRegion& region);
 
     void paintFrame(QPainter& painter) const;
     void paintControl(QPainter& painter, const Shown& item) const;
