@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "application.h"
+#include "definition_reader.h"
 #include "form_window.h"
 #include "runtime.h"
 #include "surface.h"
@@ -100,11 +101,12 @@ std::string giantPictures() {
     return text;
 }
 
-// The longest caption a definition holds, 4096 bytes, in words.
+// The longest caption a definition holds, in words.
 std::string longestCaption() {
+    constexpr std::size_t longest = forms::DefinitionReader::maxText;
     std::string caption;
-    while (caption.size() + 6 <= 4096) caption += "words ";
-    caption.resize(4096, 'x');
+    while (caption.size() + 6 <= longest) caption += "words ";
+    caption.resize(longest, 'x');
     return caption;
 }
 
@@ -122,12 +124,17 @@ std::string labels(int count, int columns, int width, int height) {
 }
 
 // Labels as wide as a place reaches, each 2 pixels below the one in front of it, with the
-// longest caption a definition holds: each shows a strip of one line of all of it.
-std::string wideLabels(const std::string& alignment) {
+// longest caption a definition holds: each shows a strip of one line of all of it. From the
+// window's left edge, or reaching as far left of it as right, so that a centred line stands
+// across the window.
+std::string wideLabels(const std::string& alignment, bool centredOnTheWindow = false) {
+    constexpr long long farthest = 1'000'000;
     const std::string caption = longestCaption();
+    const long long left = centredOnTheWindow ? -farthest / 2 : 0;
+    const std::string width = centredOnTheWindow ? twips(farthest) : "3e38";
     std::string text = form(640, 2 * controls + 5);
     for (int i = 0; i < controls; ++i) {
-        text += "  Label L" + std::to_string(i) + "\n" + place(0, 2 * i, "3e38", twips(7)) +
+        text += "  Label L" + std::to_string(i) + "\n" + place(left, 2 * i, width, twips(7)) +
                 "    Caption = \"" + caption + "\"\n    Alignment = " + alignment + "\n";
     }
     return text;
@@ -146,11 +153,15 @@ const Case cases[] = {
     {"shingles", "4095 title pictures, 4095 sizes, 4 px apart", shingles},
     {"small_pictures", "4095 title pictures, 4095 sizes to 64 x 64, apart", smallPictures},
     {"giant_pictures", "4095 title pictures 3e38 twips a side", giantPictures},
-    {"labels_small", "4095 labels 10 x 7 px of 4096 bytes",
+    {"labels_small", "4095 labels 10 x 7 px, the longest captions",
      [] { return labels(controls, 64, 10, 7); }},
-    {"labels_wide", "4095 labels 3e38 twips wide of 4096 bytes", [] { return wideLabels("0"); }},
+    {"labels_wide", "4095 labels 3e38 twips wide, the longest captions",
+     [] { return wideLabels("0"); }},
     {"labels_wide_centred", "the same, centred", [] { return wideLabels("2"); }},
-    {"labels_large", "64 labels 80 x 60 px of 4096 bytes", [] { return labels(64, 8, 80, 60); }},
+    {"labels_wide_centred_on_window", "the same, centred on the window",
+     [] { return wideLabels("2", true); }},
+    {"labels_large", "64 labels 80 x 60 px, the longest captions",
+     [] { return labels(64, 8, 80, 60); }},
 };
 
 void tick(forms::Runtime&) {}

@@ -208,7 +208,7 @@ std::ostream& operator<<(std::ostream& out, const Length& l) {
 
 class LengthLimitTest : public ::testing::TestWithParam<Length> {};
 
-// A quoted text is read up to 4096 characters, however many bytes they take as UTF-8 or in
+// A quoted text is read up to 1024 characters, however many bytes they take as UTF-8 or in
 // quotes, and a definition up to its length limit; one character or byte more is refused at
 // the line that holds it.
 TEST_P(LengthLimitTest, IsReadUpToTheLimitAndRefusedPastIt) {
@@ -236,21 +236,21 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, LengthLimitTest,
     ::testing::Values(Length{"CaptionAtTheLimit", labelCaption, "x", maxText, "\"\n", 0},
                       Length{"CaptionOnePast", labelCaption, "x", maxText + 1, "\"\n", 3,
-                             "more than 4096 characters"},
+                             "more than 1024 characters"},
                       Length{"CyrillicCaptionAtTheLimit", labelCaption, "\xC6", maxText, "\"\n", 0},
                       Length{"CyrillicCaptionOnePast", labelCaption, "\xC6", maxText + 1, "\"\n", 3,
-                             "more than 4096 characters"},
+                             "more than 1024 characters"},
                       Length{"QuotesCountOnceAtTheLimit", labelCaption, "\"\"", maxText, "\"\n", 0},
                       Length{"QuotesCountOnceOnePast", labelCaption, "\"\"", maxText + 1, "\"\n", 3,
-                             "more than 4096 characters"},
+                             "more than 1024 characters"},
                       Length{"FormCaptionOnePast", "Form F\n  Caption = \"", "x", maxText + 1,
-                             "\"\n", 2, "more than 4096 characters"},
+                             "\"\n", 2, "more than 1024 characters"},
                       Length{"MenuCaptionOnePast", "Form F\n  Menu M\n    Caption = \"", "x",
-                             maxText + 1, "\"\n", 3, "more than 4096 characters"},
+                             maxText + 1, "\"\n", 3, "more than 1024 characters"},
                       Length{"FontNameOnePast", "Form F\n  Label L\n    FontName = \"", "x",
-                             maxText + 1, "\"\n", 3, "more than 4096 characters"},
+                             maxText + 1, "\"\n", 3, "more than 1024 characters"},
                       Length{"LinkTopicOnePast", "Form F\n  LinkTopic = \"", "x", maxText + 1,
-                             "\"\n", 2, "more than 4096 characters"},
+                             "\"\n", 2, "more than 1024 characters"},
                       Length{"DefinitionAtTheLimit", "Form F\n#", "x", maxLength - commentAround,
                              "\n", 0},
                       Length{"DefinitionAtTheLimitWithoutALastLineBreak", "Form F\n#", "x",

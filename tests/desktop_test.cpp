@@ -1262,7 +1262,9 @@ TEST(PaintedPictures, SmallCopiesLookAsFromTheWholePicture) {
 // right edge of the window where a line runs past it.
 TEST(PaintedLabels, LongCaptionsShowAsWhole) {
     std::string caption;
-    for (int word = 0; caption.size() < 4000; ++word) caption += "w" + std::to_string(word) + " ";
+    // As long as a definition lets a caption be, short of the last word's room.
+    for (int word = 0; caption.size() + 8 < forms::DefinitionReader::maxText; ++word)
+        caption += "w" + std::to_string(word) + " ";
     // Many lines in a small place; one line, cut by the place, past the window's right edge.
     for (const QRect place : {QRect(5, 5, 97, 53), QRect(5, 5, 1'000'000, 10)}) {
         for (const int alignment : {0, 1, 2}) {

@@ -30,8 +30,9 @@
 // - 64 deep. Nesting costs more than width: Qt's painting and the window's own build recurse
 //   once a level, menus when the menu bar is built, and the time to open a window grows faster
 //   than its depth; 64 levels open at once.
-// - 4096 characters in a quoted text (Windows-1251 takes a byte for each). Every paint lays a
-//   caption out whole, and looks a font up by its name.
+// - 1024 characters in a quoted text (Windows-1251 takes a byte for each). A label's line that
+//   is centred or right-aligned is laid out whole at every paint, wherever it stands, since its
+//   place depends on its whole width; and every paint looks a font up by its name.
 // - 32 MiB in all, the line break of the line that passes it counted with it. No other limit
 //   bounds comments, blank lines, names or numbers. The figure leaves room for every control
 //   at the limits above with a dozen settings, each indented 64 deep, so that length alone
@@ -67,7 +68,7 @@ public:
 
     static constexpr std::size_t maxControls = 4096;    // besides the Form
     static constexpr std::size_t maxDepth = 64;         // the Form's own controls stand at 1
-    static constexpr std::size_t maxText = 4096;        // characters in quotes
+    static constexpr std::size_t maxText = 1024;        // characters in quotes
     static constexpr std::size_t maxLength = 32 << 20;  // bytes of the whole definition
 
     // Builds the form, or throws DefinitionError naming the line and what is wrong with it.
