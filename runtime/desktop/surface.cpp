@@ -118,6 +118,7 @@ std::vector<Surface::Shown> Surface::inRegion(const QRect& bounds) {
     // Reverse iterators, as clang 14 cannot take libstdc++ 12's views::reverse.
     std::vector<Shown> shown;
     const std::vector<Control*>& children = container_.children();
+    shown.reserve(children.size());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         const Control* control = *it;
         if (!paints(*control) || control->values().visible == False) continue;
@@ -132,6 +133,7 @@ std::vector<Surface::Shown> Surface::inRegion(const QRect& bounds) {
 
 void Surface::takePictures(std::vector<Shown>& shown, const QRegion& region) {
     std::vector<QRect> opaqueInFront;
+    opaqueInFront.reserve(shown.size());
     QRegion hidden;  // the first `united` of them
     std::size_t united = 0;
     for (auto item = shown.rbegin(); item != shown.rend(); ++item) {
