@@ -43,11 +43,6 @@ int clientSide(Long twips) {
     return std::clamp(pixels(Single(twips)), 0, largestClientSide);
 }
 
-// In 64 bits, as a place may reach a million pixels either way.
-qint64 area(const QRect& rect) {
-    return qint64(rect.width()) * rect.height();
-}
-
 }  // namespace
 
 FormWindow::FormWindow(Runtime& runtime, RealClock* clock)

@@ -42,9 +42,13 @@ int pixels(Single twips) {
     return qRound(std::clamp(twips / twipsPerPixel, -farthestPixel, farthestPixel));
 }
 
+qint64 area(QSize size) {
+    return qint64(size.width()) * size.height();
+}
+
 bool largerThanAScreen(QSize size) {
     constexpr qint64 screenful = qint64{4096} * 2160;
-    return qint64(size.width()) * size.height() > screenful;
+    return area(size) > screenful;
 }
 
 QColor colour(Colour value) {

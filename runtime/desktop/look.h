@@ -17,6 +17,13 @@ namespace forms {
 // million pixels either way are taken as a million, and NaN as 0.
 int pixels(Single twips);
 
+// The pixels in the rectangle or of that size, in 64 bits, as a place may reach a million
+// pixels either way.
+qint64 area(QSize size);
+inline qint64 area(const QRect& rect) {
+    return area(rect.size());
+}
+
 // Whether a picture or a button face of this size holds more pixels than a 4K screen. Such
 // sizes come only from stray places; a copy of one made whole could take gigabytes, so just the
 // part that shows is made.

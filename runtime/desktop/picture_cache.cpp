@@ -16,11 +16,7 @@ namespace {
 // step where they first come out from behind the margin.
 constexpr qint64 smallCopy = qint64{128} * 128;
 
-qint64 area(const QRect& rect) {
-    return qint64(rect.width()) * rect.height();
-}
-
-qint64 area(const QRegion& region) {
+qint64 regionArea(const QRegion& region) {
     qint64 sum = 0;
     for (const QRect& rect : region) sum += area(rect);
     return sum;
@@ -96,7 +92,7 @@ std::vector<PictureCache::Stretched> PictureCache::scaled(const std::string& nam
         if (const QPixmap* copy = kept(name, size)) return {{*copy, {}}};
         // Otherwise a copy made whole for a sliver that shows, as where many pictures stand
         // one in front of another, would be made for nothing but to be let go again.
-        if (wholeArea <= smallCopy || 4 * area(part) >= wholeArea) {
+        if (wholeArea <= smallCopy || 4 * regionArea(part) >= wholeArea) {
             QPixmap pixmap = stretched(name, size);
             if (pixmap.isNull()) return {};
             return {{std::move(pixmap), {}}};
