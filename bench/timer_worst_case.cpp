@@ -16,6 +16,7 @@
 
 #include "definition_reader.h"
 #include "runtime.h"
+#include "statistics.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +76,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("| one real-clock wake, %zu timers due | %.2f ms | %.2f ms | %.2f ms | < 5 ms |\n",
-                timerCount, median(wakes), *std::min_element(wakes.begin(), wakes.end()),
+                timerCount, bench::median(wakes), *std::min_element(wakes.begin(), wakes.end()),
                 *std::max_element(wakes.begin(), wakes.end()));
     std::fflush(stdout);
 
@@ -96,6 +92,6 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "| %zu timers at 1 ms, 50 simulated ms | %.1f ms | %.1f ms | %.1f ms | < 100 ms |\n",
-        timerCount, median(simulated), *std::min_element(simulated.begin(), simulated.end()),
+        timerCount, bench::median(simulated), *std::min_element(simulated.begin(), simulated.end()),
         *std::max_element(simulated.begin(), simulated.end()));
 }
