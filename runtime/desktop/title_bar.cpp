@@ -1,5 +1,6 @@
 #include "title_bar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -81,15 +82,27 @@ void TitleBar::paintEvent(QPaintEvent*) {
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    closing_ = closeButton().contains(event->position().toPoint());
-    if (!closing_ && window()->windowHandle() != nullptr)
-        window()->windowHandle()->startSystemMove();
+    const QPoint at = event->position().toPoint();
+    closing_ = closeButton().contains(at);
+    if (!closing_) pressedAt_ = at;
+}
+
+// The compositor moves the window only once the pointer is dragged: a move asked for at the
+// press could reach the compositor after a quick click's release, and it would then carry
+// the window along with the pointer until the next press.
+void TitleBar::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedAt_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint dragged = event->position().toPoint() - *pressedAt_;
+    if (dragged.manhattanLength() < QApplication::startDragDistance()) return;
+    pressedAt_.reset();
+    if (window()->windowHandle() != nullptr) window()->windowHandle()->startSystemMove();
 }
 
 void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const bool close = closing_ && closeButton().contains(event->position().toPoint());
     closing_ = false;
+    pressedAt_.reset();
     // As the window system's close: the window is asked, and may refuse.
     if (close) window()->close();
 }

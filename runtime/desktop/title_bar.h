@@ -3,8 +3,11 @@
 // close. Dragging it moves the window.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 namespace forms {
 
@@ -22,10 +25,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool closing_ = false;  // the close button is held down
+    bool closing_ = false;             // the close button is held down
+    std::optional<QPoint> pressedAt_;  // where the bar, not the button, was pressed
 };
 
 }  // namespace forms
