@@ -712,12 +712,17 @@ TEST_F(OnWayland, TitleBarOffersOnlyClose) {
     EXPECT_EQ(marked(beside), 0) << "buttons beside close; see wayland-title-bar.png";
 
     // Clicked again while the game runs: under load weston may pass the click on before the
-    // pointer's move, and the press then lands beside the button.
+    // pointer's move, and the press then lands beside the button. The bar is found afresh for
+    // each click, lest the window stand elsewhere by then.
     const QDeadlineTimer deadline(10s);
     bool ended = false;
+    QPoint closeAt = barAt + close.center();
     while (!ended && !deadline.hasExpired()) {
-        compositor->click(barAt + close.center());
+        compositor->click(closeAt);
         ended = game.waitForFinished(int(std::min<qint64>(1000, deadline.remainingTime())));
+        const Shot now = compositor->shot();
+        if (!ended && now.client().size() == clientSize)
+            closeAt = barAt + close.center() + (now.client().topLeft() - idle.client().topLeft());
     }
     EXPECT_TRUE(ended) << "the close button did not end the game";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
